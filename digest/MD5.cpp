@@ -1,0 +1,133 @@
+#include "MD5.h"
+
+#include <cstring>
+
+#include "../filestream/FileStreamW.h"
+#include "../platform/RtlExceptions.h"
+#include "../platform/RtlStreams.h"
+
+namespace {
+
+constexpr std::uint8_t kPadding[64] = {0x80};
+constexpr std::uint32_t kReadBlock = 4096;
+
+std::uint32_t BufferedBytes(const TDigestContext& context) {
+  return (context.Count[0] >> 3) & 63;
+}
+
+// Seeks the stream back to where it was, whichever way the digest ends.
+class TPositionKeeper {
+ public:
+  TPositionKeeper(rtl::TStream& stream, std::int32_t position)
+      : FStream(stream), FPosition(position) {}
+  TPositionKeeper(const TPositionKeeper&) = delete;
+  TPositionKeeper& operator=(const TPositionKeeper&) = delete;
+  ~TPositionKeeper() { FStream.Seek(FPosition, rtl::TSeekOrigin::soBeginning); }
+
+ private:
+  rtl::TStream& FStream;
+  std::int32_t FPosition;
+};
+
+}  // namespace
+
+void DigestInit(TDigestContext& context) {
+  std::memset(&context, 0, sizeof context);
+  context.State[0] = 0x67452301;
+  context.State[1] = 0xEFCDAB89;
+  context.State[2] = 0x98BADCFE;
+  context.State[3] = 0x10325476;
+}
+
+void DigestUpdate(TDigestContext& context, const void* bytes, std::uint32_t count) {
+  const auto* input = static_cast<const std::uint8_t*>(bytes);
+  std::uint32_t index = BufferedBytes(context);
+  const std::uint32_t bits = count << 3;
+  context.Count[0] += bits;
+  if (context.Count[0] < bits) ++context.Count[1];
+  context.Count[1] += count >> 29;
+
+  const std::uint32_t partLen = 64 - index;
+  std::uint32_t i = 0;
+  if (count >= partLen) {
+    std::memcpy(&context.Buffer[index], input, partLen);
+    DigestTransform(context.State, context.Buffer);
+    for (i = partLen; i + 63 < count; i += 64)
+      DigestTransform(context.State, input + i);
+    index = 0;
+  }
+  if (count > i) std::memcpy(&context.Buffer[index], input + i, count - i);
+}
+
+TDigest DigestFinal(TDigestContext& context) {
+  std::uint8_t bits[8];
+  DigestEncode(bits, context.Count, 8);
+  const std::uint32_t index = BufferedBytes(context);
+  const std::uint32_t padLen = index < 56 ? 56 - index : 120 - index;
+  DigestUpdate(context, kPadding, padLen);
+  DigestUpdate(context, bits, 8);
+  TDigest digest;
+  DigestEncode(digest.data(), context.State, 16);
+  std::memset(&context, 0, sizeof context);
+  return digest;
+}
+
+void DigestEncode(std::uint8_t* bytes, const std::uint32_t* words, std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; i += 4) {
+    const std::uint32_t word = words[i / 4];
+    bytes[i] = static_cast<std::uint8_t>(word);
+    bytes[i + 1] = static_cast<std::uint8_t>(word >> 8);
+    bytes[i + 2] = static_cast<std::uint8_t>(word >> 16);
+    bytes[i + 3] = static_cast<std::uint8_t>(word >> 24);
+  }
+}
+
+void DigestDecode(std::uint32_t* words, const std::uint8_t* bytes, std::uint32_t count) {
+  for (std::uint32_t i = 0; i < count; i += 4)
+    words[i / 4] = static_cast<std::uint32_t>(bytes[i]) |
+                   static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
+                   static_cast<std::uint32_t>(bytes[i + 2]) << 16 |
+                   static_cast<std::uint32_t>(bytes[i + 3]) << 24;
+}
+
+std::string DigestToHex(const TDigest& digest) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  text.reserve(32);
+  for (const std::uint8_t byte : digest) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
+  }
+  return text;
+}
+
+TDigest DigestOfStream(rtl::TStream& stream) {
+  TDigestContext context;
+  DigestInit(context);
+  const auto size = static_cast<std::uint32_t>(stream.Size());
+  const auto position = static_cast<std::int32_t>(stream.Position());
+  {
+    TPositionKeeper keeper(stream, position);
+    stream.Seek(0, rtl::TSeekOrigin::soBeginning);
+    std::uint8_t buffer[kReadBlock];
+    std::uint32_t total = 0;
+    std::int32_t n = 0;
+    do {
+      n = stream.Read(buffer, kReadBlock);
+      // A failed read must not pass for the end: that would digest a part.
+      if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
+      total += static_cast<std::uint32_t>(n);
+      DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
+    } while (n != 0 && total != size);
+  }
+  return DigestFinal(context);
+}
+
+TDigest DigestOfFile(std::u16string fileName) {
+  TFileStreamW stream(std::move(fileName), 0x20);
+  return DigestOfStream(stream);
+}
+
+std::string FileDigestHex(std::u16string fileName) {
+  return DigestToHex(DigestOfFile(std::move(fileName)));
+}

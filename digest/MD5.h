@@ -1,0 +1,36 @@
+// MD5 message digests (RFC 1321) of bytes fed in pieces, of a whole stream
+// and of a named file, and the digest's text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace rtl {
+class TStream;
+}
+
+using TDigest = std::array<std::uint8_t, 16>;
+
+struct TDigestContext {
+  std::uint32_t State[4];
+  std::uint32_t Count[2];  // message bits absorbed, modulo 2^64, low word first
+  std::uint8_t Buffer[64];
+};
+
+void DigestInit(TDigestContext& context);
+void DigestUpdate(TDigestContext& context, const void* bytes, std::uint32_t count);
+TDigest DigestFinal(TDigestContext& context);
+
+// The compression function: folds one 64-byte block into State.
+void DigestTransform(std::uint32_t state[4], const std::uint8_t block[64]);
+void DigestEncode(std::uint8_t* bytes, const std::uint32_t* words, std::uint32_t count);
+void DigestDecode(std::uint32_t* words, const std::uint8_t* bytes, std::uint32_t count);
+
+// 32 upper-case hexadecimal characters, byte 0 first, high nibble first.
+std::string DigestToHex(const TDigest& digest);
+
+// The digest of the stream's whole content; the stream's position is kept.
+TDigest DigestOfStream(rtl::TStream& stream);
+TDigest DigestOfFile(std::u16string fileName);
+std::string FileDigestHex(std::u16string fileName);

@@ -1,0 +1,21 @@
+// What the run needs to know of a path before digesting it, and the name
+// it is listed under.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "../platform/OsApi.h"
+
+std::u16string StripTrailingSlashW(std::u16string path);
+
+// The lookup of a path (a pattern when it holds * or ?); the record is all
+// zeros when the path was not found.
+bool FindDataW(const std::u16string& path, os::WIN32_FIND_DATAW& data);
+
+bool IsDirectoryW(const std::u16string& path);
+// The size, 0xFFFFFFFF from 4 GiB on, and 0 for a path that is not found.
+std::uint32_t FileSizeW(const std::u16string& path);
+
+// The text after the directory part of the path.
+std::u16string ExtractNameW(const std::u16string& path);

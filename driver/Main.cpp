@@ -1,0 +1,55 @@
+// Sumvane's entry: the about box without files; otherwise every path is
+// classified and digested, the entries sorted and reported in one box.
+#include <string>
+
+#include "../platform/OsApi.h"
+#include "../platform/RtlProgram.h"
+#include "Clipboard.h"
+#include "CommandLine.h"
+#include "Entries.h"
+#include "Report.h"
+
+namespace {
+
+constexpr char AppCaption[] = "Sumvane by Vornhal";
+constexpr char16_t AppCaptionW[] = u"Sumvane by Vornhal";
+
+constexpr char AboutText[] =
+    "This program calculates, shows and compares MD5 hashes of one or many files.\n"
+    "Simply drag files (but not directories) onto its EXE icon.\n"
+    "\n"
+    "It is handy if you need to quickly compare a few files.\n"
+    "Max size limit per one file is 50 MiB. Unicode names are supported.\n"
+    "\n"
+    "Consider putting a shortcut into %HOMEPATH%\\SendTo if you use it frequently.\n"
+    "\n"
+    "___________\n"
+    "Written by Vornhal <vornhal@sumvane.org>\n"
+    "Released 18 December 2026";
+
+void ShowAbout() {
+  os::MessageBoxA(nullptr, AboutText, AppCaption,
+                  os::MB_SYSTEMMODAL | os::MB_ICONINFORMATION);
+}
+
+void ShowReport(const TReport& report) {
+  const os::UINT icon = report.AllEqual ? os::MB_ICONINFORMATION : os::MB_ICONEXCLAMATION;
+  os::MessageBoxW(nullptr, report.Text.c_str(), AppCaptionW, os::MB_SETFOREGROUND | icon);
+}
+
+int RunSumvane() {
+  if (CommandArgW(1).empty()) {
+    ShowAbout();
+    return 0;
+  }
+  std::vector<TEntry> entries = ClassifyEntries(CommandFilesW());
+  SortEntries(entries);
+  TReport report = BuildReport(entries);
+  if (report.AllEqual) AppendAgreedDigest(report);
+  ShowReport(report);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { rtl::RunProgram(argc, argv, RunSumvane); }

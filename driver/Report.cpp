@@ -1,0 +1,39 @@
+#include "Report.h"
+
+#include "../platform/RtlStrings.h"
+#include "Lookup.h"
+
+namespace {
+
+void AppendDigestLines(TReport& report, const std::u16string& digest,
+                       const std::u16string& name) {
+  report.Text += digest + u"\n      " + name;
+  if (!report.PrevDigest.empty()) {
+    const bool equal = report.PrevDigest == digest;
+    report.Text += equal ? kEqualMark : kNotEqualMark;
+    report.AllEqual = report.AllEqual && equal;
+  }
+  report.PrevDigest = digest;
+  report.Text += u'\n';
+}
+
+}  // namespace
+
+TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
+  TReport report;
+  report.Text = u"MD5 sums for " +
+                rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(sortedEntries.size()))) +
+                u" files:\n";
+  std::size_t number = 0;
+  for (const TEntry& entry : sortedEntries) {
+    const std::u16string name = ExtractNameW(entry.Path);
+    report.Text += u" " + rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(++number))) + u". ";
+    if (entry.Text == kDirectoryMarker)
+      report.Text += name + u" is a directory!\n";
+    else if (entry.Text == kTooLargeMarker)
+      report.Text += name + u" is too large!\n";
+    else
+      AppendDigestLines(report, rtl::WidenAscii(entry.Text), name);
+  }
+  return report;
+}

@@ -1,0 +1,84 @@
+#include "FileStreamW.h"
+
+#include <vector>
+
+#include "../platform/RtlExceptions.h"
+#include "../platform/RtlStrings.h"
+
+namespace {
+
+constexpr os::DWORD AccessModes[] = {
+    os::GENERIC_READ,
+    os::GENERIC_WRITE,
+    os::GENERIC_READ | os::GENERIC_WRITE,
+};
+
+constexpr os::DWORD ShareModes[] = {
+    0,
+    0,
+    os::FILE_SHARE_READ,
+    os::FILE_SHARE_WRITE,
+    os::FILE_SHARE_READ | os::FILE_SHARE_WRITE,
+};
+
+// The name as a full 8-bit path, however long it is.
+std::string FullPathName(const std::u16string& fileName) {
+  const std::string name = rtl::ToAnsi(fileName);
+  std::vector<char> buffer(os::MAX_PATH);
+  os::DWORD length = os::GetFullPathNameA(
+      name.c_str(), static_cast<os::DWORD>(buffer.size()), buffer.data(), nullptr);
+  if (length >= buffer.size()) {
+    buffer.resize(length);
+    length = os::GetFullPathNameA(name.c_str(), static_cast<os::DWORD>(buffer.size()),
+                                  buffer.data(), nullptr);
+  }
+  return length < buffer.size() ? std::string(buffer.data(), length) : std::string();
+}
+
+// The system's text for the code, without its trailing blanks, controls
+// and periods.
+std::string SystemReason(os::DWORD code) {
+  char buffer[256];
+  os::DWORD length = os::FormatMessageA(
+      os::FORMAT_MESSAGE_FROM_SYSTEM | os::FORMAT_MESSAGE_IGNORE_INSERTS |
+          os::FORMAT_MESSAGE_ARGUMENT_ARRAY,
+      nullptr, code, 0, buffer, sizeof buffer, nullptr);
+  if (length >= sizeof buffer) length = 0;
+  while (length > 0 && (static_cast<unsigned char>(buffer[length - 1]) <= 0x20 ||
+                        buffer[length - 1] == '.'))
+    --length;
+  return std::string(buffer, length);
+}
+
+std::string FailureMessage(const char* pattern, const std::u16string& fileName,
+                           os::DWORD code) {
+  const std::string reason = SystemReason(code);
+  return rtl::Format(pattern, {FullPathName(fileName), reason});
+}
+
+}  // namespace
+
+os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode) {
+  return os::CreateFileW(fileName.c_str(), AccessModes[mode & 3],
+                         ShareModes[(mode & 0xF0) >> 4], nullptr, os::OPEN_EXISTING,
+                         os::FILE_ATTRIBUTE_NORMAL, 0);
+}
+
+TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode)
+    : TFileStream(FileOpenW(fileName, mode)), FFileName(std::move(fileName)) {
+  if (FHandle < 0) {
+    const os::DWORD code = os::GetLastError();
+    rtl::Raise<rtl::EFOpenError>(FailureMessage(
+        "TFileStreamW: Cannot open file \"%s\". %s", FFileName, code));
+  }
+}
+
+std::int32_t TFileStreamW::Read(void* buffer, std::int32_t count) {
+  const std::int32_t done = TFileStream::Read(buffer, count);
+  if (done < 0) {
+    const os::DWORD code = os::GetLastError();
+    rtl::Raise<rtl::EFReadError>(FailureMessage(
+        "TFileStreamW: Cannot read file \"%s\". %s", FFileName, code));
+  }
+  return done;
+}

@@ -1,0 +1,27 @@
+// A read-only file stream opened by a UTF-16 name, so that names outside
+// the 8-bit code page open too.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "../platform/OsApi.h"
+#include "../platform/RtlStreams.h"
+
+// The handle of a file opened by a UTF-16 name with an open mode: bits 0-1
+// the access, bits 4-7 the sharing granted to others.
+os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode);
+
+class TFileStreamW : public rtl::TFileStream {
+ public:
+  // Raises EFOpenError when the file cannot be opened.
+  TFileStreamW(std::u16string fileName, std::uint16_t mode);
+
+  // Raises EFReadError when the read fails, naming the file.
+  std::int32_t Read(void* buffer, std::int32_t count) override;
+
+  const std::u16string& FileName() const { return FFileName; }
+
+ private:
+  std::u16string FFileName;
+};

@@ -1,0 +1,53 @@
+// The failure classes of the run-time library. Each failure carries its
+// message and the code address it was raised at, which the report of an
+// unhandled failure shows as an offset into the program.
+#pragma once
+
+#include <string>
+#include <utility>
+
+namespace rtl {
+
+class Exception {
+ public:
+  explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  Exception(const Exception&) = default;
+  Exception& operator=(const Exception&) = default;
+  virtual ~Exception() = default;
+
+  virtual const char* ClassName() const { return "Exception"; }
+  const std::string& Message() const { return FMessage; }
+  const void* RaiseAddress() const { return FRaiseAddress; }
+  void SetRaiseAddress(const void* address) { FRaiseAddress = address; }
+
+ private:
+  std::string FMessage;
+  const void* FRaiseAddress = nullptr;
+};
+
+#define RTL_EXCEPTION_CLASS(Name, Base)                          \
+  class Name : public Base {                                     \
+   public:                                                       \
+    using Base::Base;                                            \
+    const char* ClassName() const override { return #Name; }     \
+  }
+
+RTL_EXCEPTION_CLASS(EStreamError, Exception);
+RTL_EXCEPTION_CLASS(EReadError, EStreamError);
+RTL_EXCEPTION_CLASS(EFileStreamError, EStreamError);
+RTL_EXCEPTION_CLASS(EFOpenError, EFileStreamError);
+RTL_EXCEPTION_CLASS(EFReadError, EFileStreamError);
+
+#undef RTL_EXCEPTION_CLASS
+
+// Raises a failure of class E, recording the caller's code address as the
+// place of the failure. Kept out of line so that the return address is the
+// raising code itself.
+template <class E, class... Args>
+[[noreturn]] __attribute__((noinline)) void Raise(Args&&... args) {
+  E failure(std::forward<Args>(args)...);
+  failure.SetRaiseAddress(__builtin_return_address(0));
+  throw failure;
+}
+
+}  // namespace rtl

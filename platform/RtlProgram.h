@@ -1,0 +1,21 @@
+// The process frame of the run-time library: starts the platform, runs the
+// program's body, and turns a failure that escapes it into the report of an
+// unhandled failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rtl {
+
+// Runs body and ends the process with its exit code, or with code 1 after
+// showing the report of a failure that escaped it. Never returns.
+[[noreturn]] void RunProgram(int argc, char** argv, int (*body)());
+
+// The text of the unhandled-failure box, already cut to its limit.
+std::string UnhandledFailureText(const std::string& className,
+                                 const std::string& moduleName,
+                                 std::uint32_t offset,
+                                 const std::string& message);
+
+}  // namespace rtl

@@ -1,0 +1,74 @@
+#include "RtlStrings.h"
+
+#include <climits>
+
+#include "OsApi.h"
+
+namespace rtl {
+
+std::u16string ToWide(const std::string& text) {
+  if (text.empty() || text.size() > INT_MAX) return {};
+  const int length = static_cast<int>(text.size());
+  const int needed =
+      os::MultiByteToWideChar(os::CP_ACP, 0, text.data(), length, nullptr, 0);
+  std::u16string wide(static_cast<std::size_t>(needed > 0 ? needed : 0), u'\0');
+  if (needed > 0)
+    os::MultiByteToWideChar(os::CP_ACP, 0, text.data(), length, wide.data(),
+                            needed);
+  return wide;
+}
+
+std::string ToAnsi(const std::u16string& text) {
+  if (text.empty() || text.size() > INT_MAX) return {};
+  const int length = static_cast<int>(text.size());
+  const int needed = os::WideCharToMultiByte(os::CP_ACP, 0, text.data(), length,
+                                             nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
+  if (needed > 0)
+    os::WideCharToMultiByte(os::CP_ACP, 0, text.data(), length, ansi.data(),
+                            needed, nullptr, nullptr);
+  return ansi;
+}
+
+std::u16string WidenAscii(const std::string& text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+std::string IntToStr(std::int64_t value) { return std::to_string(value); }
+
+std::string IntToHex(std::uint64_t value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  if (static_cast<int>(text.size()) < digits)
+    text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+  return text;
+}
+
+std::u16string LowerCase(std::u16string text) {
+  for (char16_t& c : text)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+  return text;
+}
+
+std::string Format(const std::string& pattern,
+                   std::initializer_list<std::string> args) {
+  std::string result;
+  auto next = args.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const bool place = pattern[i] == '%' && i + 1 < pattern.size() &&
+                       (pattern[i + 1] == 's' || pattern[i + 1] == 'p');
+    if (place) {
+      if (next != args.end()) result += *next++;
+      ++i;
+    } else {
+      result += pattern[i];
+    }
+  }
+  return result;
+}
+
+}  // namespace rtl

@@ -1,0 +1,32 @@
+// Text services of the run-time library: 8-bit and UTF-16 strings, number
+// text, case and patterns. Conversions go through the platform's code page.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+namespace rtl {
+
+// UTF-16 text, as the wide system functions take and give it.
+std::u16string ToWide(const std::string& text);
+// 8-bit text in the platform's code page.
+std::string ToAnsi(const std::u16string& text);
+
+// ASCII text widened character for character (digests, numbers, markers).
+std::u16string WidenAscii(const std::string& text);
+
+// Signed decimal, no leading zeros or separators.
+std::string IntToStr(std::int64_t value);
+// Upper-case hexadecimal, zero-padded to at least `digits`, never cut.
+std::string IntToHex(std::uint64_t value, int digits);
+
+// Only A to Z change.
+std::u16string LowerCase(std::u16string text);
+
+// Fills each "%s" place of the pattern with the next argument, in order. A
+// "%p" place takes an argument too: the caller gives the address as text.
+std::string Format(const std::string& pattern,
+                   std::initializer_list<std::string> args);
+
+}  // namespace rtl

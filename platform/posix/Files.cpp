@@ -1,0 +1,220 @@
+// Files on Linux: lookups by stat, opens of regular files only, and the
+// read-only sharing rule told by a read lease.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include "../OsApi.h"
+#include "Errors.h"
+#include "Names.h"
+
+namespace os {
+namespace {
+
+// Lookups keep no state, so every successful search shares one handle.
+constexpr HANDLE kSearchHandle = 1;
+
+bool HasWildcard(const std::string& name) {
+  return name.find_first_of("*?") != std::string::npos;
+}
+
+// Matches a name against a pattern where '*' is any run and '?' any one
+// byte; nothing else is special.
+bool MatchesPattern(const char* pattern, const char* name) {
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name != '\0') {
+    if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (*pattern == '?' || *pattern == *name) {
+      ++pattern, ++name;
+    } else if (star != nullptr) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+void FillFindData(const struct stat& info, const std::string& name,
+                  WIN32_FIND_DATAW* data) {
+  *data = WIN32_FIND_DATAW{};
+  if (S_ISDIR(info.st_mode)) {
+    data->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+  } else {
+    data->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(size);
+  }
+  const std::u16string wide = posix::BytesToWide(name.data(), name.size());
+  const std::size_t length = std::min<std::size_t>(wide.size(), MAX_PATH - 1);
+  std::copy_n(wide.begin(), length, data->cFileName);
+}
+
+std::string LastComponent(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The first entry of the pattern's directory that matches it.
+bool FindFirstMatch(const std::string& path, std::string& match) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory =
+      slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string pattern = LastComponent(path);
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (const dirent* entry = readdir(dir)) {
+    if (MatchesPattern(pattern.c_str(), entry->d_name)) {
+      match = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+              entry->d_name;
+      found = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+// A writer waiting on our lease gets a signal whose default action would end
+// the process: drop it, and let the writer wait until the file is closed.
+void IgnoreLeaseBreaks() {
+  static const bool ignored = [] {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGIO, &action, nullptr) == 0;
+  }();
+  (void)ignored;
+}
+
+// Others may read but not write: a read lease is granted only while no one
+// has the file open for writing, and makes later writers wait for our close.
+// Where the kernel grants no lease at all (not the owner, or a file system
+// without leases) the open goes ahead unchecked.
+bool DenyWriters(int fd) {
+  IgnoreLeaseBreaks();
+  if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) return true;
+  return errno != EAGAIN;
+}
+
+DWORD NotRegularReason(mode_t mode) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISFIFO(mode)) return posix::kErrorIsPipe;
+  if (S_ISSOCK(mode)) return posix::kErrorIsSocket;
+  return posix::kErrorIsDevice;
+}
+
+HANDLE FailOpen(int fd, DWORD reason) {
+  close(fd);
+  SetLastError(reason);
+  return INVALID_HANDLE_VALUE;
+}
+
+int OpenFlags(DWORD access) {
+  const bool read = (access & GENERIC_READ) != 0;
+  const bool write = (access & GENERIC_WRITE) != 0;
+  // Non-blocking, so that a FIFO cannot hold the open until a writer comes.
+  const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (read && write) return flags | O_RDWR;
+  return flags | (write ? O_WRONLY : O_RDONLY);
+}
+
+}  // namespace
+
+HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData) {
+  std::string path = posix::WideToBytes(fileName);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    posix::SetLastErrno();
+    if (!HasWildcard(LastComponent(path)) || !FindFirstMatch(path, path) ||
+        (stat(path.c_str(), &info) != 0 && lstat(path.c_str(), &info) != 0))
+      return INVALID_HANDLE_VALUE;
+  }
+  FillFindData(info, LastComponent(path), findData);
+  return kSearchHandle;
+}
+
+BOOL FindClose(HANDLE findFile) { return findFile == kSearchHandle; }
+
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                   void* /*securityAttributes*/, DWORD /*creationDisposition*/,
+                   DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
+  const std::string path = posix::WideToBytes(fileName);
+  const int fd = open(path.c_str(), OpenFlags(desiredAccess));
+  if (fd < 0) {
+    posix::SetLastErrno();
+    return INVALID_HANDLE_VALUE;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return FailOpen(fd, static_cast<DWORD>(errno));
+  if (!S_ISREG(info.st_mode)) return FailOpen(fd, NotRegularReason(info.st_mode));
+  const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
+  if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !DenyWriters(fd))
+    return FailOpen(fd, posix::kErrorSharingViolation);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
+              void* /*overlapped*/) {
+  ssize_t done = 0;
+  do {
+    done = read(static_cast<int>(file), buffer, bytesToRead);
+  } while (done < 0 && errno == EINTR);
+  if (bytesRead != nullptr) *bytesRead = done > 0 ? static_cast<DWORD>(done) : 0;
+  if (done < 0) {
+    posix::SetLastErrno();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
+                     DWORD moveMethod) {
+  const std::int64_t distance =
+      distanceToMoveHigh == nullptr
+          ? distanceToMove
+          : static_cast<std::int64_t>(
+                (static_cast<std::uint64_t>(static_cast<DWORD>(*distanceToMoveHigh))
+                 << 32) |
+                static_cast<DWORD>(distanceToMove));
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (moveMethod > FILE_END) {
+    SetLastError(EINVAL);
+    return INVALID_SET_FILE_POINTER;
+  }
+  const off_t position = lseek(static_cast<int>(file), distance, kWhence[moveMethod]);
+  if (position < 0) {
+    posix::SetLastErrno();
+    return INVALID_SET_FILE_POINTER;
+  }
+  const auto result = static_cast<std::uint64_t>(position);
+  if (distanceToMoveHigh != nullptr)
+    *distanceToMoveHigh = static_cast<LONG>(result >> 32);
+  SetLastError(0);
+  return static_cast<DWORD>(result);
+}
+
+// Closing the descriptor also ends its lease, letting waiting writers on.
+BOOL CloseHandle(HANDLE object) {
+  if (close(static_cast<int>(object)) != 0) {
+    posix::SetLastErrno();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace os

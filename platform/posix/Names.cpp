@@ -1,0 +1,110 @@
+#include "Names.h"
+
+namespace os::posix {
+namespace {
+
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Length of the valid UTF-8 sequence at bytes[0..available), or 0.
+std::size_t SequenceLength(const unsigned char* bytes, std::size_t available,
+                           char32_t& codePoint) {
+  const unsigned char lead = bytes[0];
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  }
+  std::size_t length = 0;
+  char32_t minimum = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (available < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!IsContinuation(bytes[i])) return 0;
+    codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
+  }
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  // The stand-in for a quote is escaped like an invalid sequence, so that a
+  // name really holding it still comes back as the same bytes.
+  if (codePoint < minimum || codePoint > 0x10FFFF || surrogate ||
+      codePoint == kQuoteStandIn)
+    return 0;
+  return length;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::u16string BytesToWide(const char* text, std::size_t length) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::u16string wide;
+  wide.reserve(length);
+  for (std::size_t i = 0; i < length;) {
+    char32_t c = 0;
+    const std::size_t n = SequenceLength(bytes + i, length - i, c);
+    if (n == 0) {
+      wide += static_cast<char16_t>(kEscapeBase + bytes[i]);
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      wide += static_cast<char16_t>(0xD800 + (c >> 10));
+      wide += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      wide += static_cast<char16_t>(c);
+    }
+    i += n;
+  }
+  return wide;
+}
+
+std::string WideToBytes(const char16_t* wide, std::size_t length) {
+  std::string bytes;
+  bytes.reserve(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    const char16_t unit = wide[i];
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    if (high && i + 1 < length && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+      AppendUtf8(bytes, 0x10000 + ((char32_t{unit} - 0xD800) << 10) +
+                            (char32_t{wide[i + 1]} - 0xDC00));
+      ++i;
+    } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
+      bytes += static_cast<char>(unit - kEscapeBase);
+    } else if (unit == kQuoteStandIn) {
+      bytes += '"';
+    } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+      AppendUtf8(bytes, 0xFFFD);  // a lone surrogate no name can carry
+    } else {
+      AppendUtf8(bytes, unit);
+    }
+  }
+  return bytes;
+}
+
+}  // namespace os::posix

@@ -1,0 +1,23 @@
+// The one bridge between Linux names (bytes) and the UTF-16 names the rest
+// of the program sees. Valid UTF-8 maps to UTF-16; each byte that is not
+// part of valid UTF-8 maps to a lone surrogate U+DC80..U+DCFF and back, so
+// every name Linux allows survives the round trip.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace os::posix {
+
+// Stands for a double quote inside the command line, where a real quote
+// would be dropped by the argument scanner.
+inline constexpr char16_t kQuoteStandIn = 0xF022;
+
+std::u16string BytesToWide(const char* bytes, std::size_t length);
+std::string WideToBytes(const char16_t* wide, std::size_t length);
+
+inline std::string WideToBytes(const char16_t* wide) {
+  return WideToBytes(wide, std::char_traits<char16_t>::length(wide));
+}
+
+}  // namespace os::posix

@@ -1,0 +1,96 @@
+// The process on Linux: the command line built from argv as the Windows
+// shell builds one, the program's own module, its string table and its end.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "../OsApi.h"
+#include "../StringTable.h"
+#include "Errors.h"
+#include "Names.h"
+
+namespace os {
+namespace {
+
+std::u16string commandLine;
+
+// One argument as the shell writes it: quoted when it holds a space, and
+// with each double quote of the name replaced by its stand-in.
+std::u16string CommandLineArgument(const char* argument) {
+  std::u16string wide = posix::BytesToWide(argument, std::strlen(argument));
+  for (char16_t& c : wide)
+    if (c == u'"') c = posix::kQuoteStandIn;
+  if (wide.find(u' ') != std::u16string::npos) wide = u'"' + wide + u'"';
+  return wide;
+}
+
+std::u16string BuildCommandLine(int argc, char** argv) {
+  std::u16string line;
+  for (int i = 0; i < argc; ++i) {
+    if (i > 0) line += u' ';
+    line += CommandLineArgument(argv[i]);
+  }
+  return line;
+}
+
+}  // namespace
+
+void StartPlatform(int argc, char** argv) {
+  commandLine = BuildCommandLine(argc, argv);
+}
+
+LPCWSTR GetCommandLineW() { return commandLine.c_str(); }
+
+void ExitProcess(UINT exitCode) {
+  std::fflush(nullptr);
+  std::exit(static_cast<int>(exitCode));
+}
+
+HINSTANCE ProgramInstance() { return nullptr; }
+
+SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* buffer,
+                    SIZE_T length) {
+  Dl_info info{};
+  if (length < sizeof *buffer || dladdr(address, &info) == 0) return 0;
+  *buffer = MEMORY_BASIC_INFORMATION{};
+  buffer->BaseAddress = const_cast<LPVOID>(address);
+  buffer->AllocationBase = info.dli_fbase;
+  return sizeof *buffer;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  if (fileName == nullptr || size == 0) return 0;
+  std::string path;
+  Dl_info info{};
+  if (module != nullptr && dladdr(module, &info) != 0 && info.dli_fbase == module &&
+      info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
+    path = info.dli_fname;
+  } else {
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0) return 0;
+    path.assign(buffer, static_cast<std::size_t>(length));
+  }
+  const std::size_t length = path.size() < size ? path.size() : size - 1;
+  std::memcpy(fileName, path.data(), length);
+  fileName[length] = '\0';
+  return static_cast<DWORD>(length);
+}
+
+int LoadStringA(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int bufferMax) {
+  const char* text = nullptr;
+  if (id == IDS_APPLICATION_ERROR) text = STR_APPLICATION_ERROR;
+  if (id == IDS_EXCEPTION_PATTERN) text = STR_EXCEPTION_PATTERN;
+  if (text == nullptr || buffer == nullptr || bufferMax <= 0) return 0;
+  const std::size_t room = static_cast<std::size_t>(bufferMax) - 1;
+  const std::size_t length = std::strlen(text) < room ? std::strlen(text) : room;
+  std::memcpy(buffer, text, length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+}  // namespace os
