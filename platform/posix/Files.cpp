@@ -156,6 +156,10 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   const int fd = open(path.c_str(), OpenFlags(desiredAccess));
   if (fd < 0) {
     posix::SetLastErrno();
+    struct stat info {};
+    // A socket refuses the open itself, with a reason that names no socket.
+    if (errno == ENXIO && stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+      SetLastError(posix::kErrorIsSocket);
     return INVALID_HANDLE_VALUE;
   }
   struct stat info {};

@@ -1,0 +1,173 @@
+#include <openssl/md5.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "digest/MD5.h"
+#include "platform/RtlExceptions.h"
+#include "support/MemoryStream.h"
+
+namespace {
+
+std::string HexOf(const std::string& message) {
+  TDigestContext context;
+  DigestInit(context);
+  DigestUpdate(context, message.data(), static_cast<std::uint32_t>(message.size()));
+  return DigestToHex(DigestFinal(context));
+}
+
+std::string OpenSslHex(const std::vector<std::uint8_t>& bytes) {
+  unsigned char digest[16];
+  // The one-shot MD5 of libcrypto is deprecated, but stays the plainest
+  // independent reference.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  MD5(bytes.data(), bytes.size(), digest);
+#pragma GCC diagnostic pop
+  TDigest copy;
+  std::memcpy(copy.data(), digest, 16);
+  return DigestToHex(copy);
+}
+
+struct TVector {
+  const char* Message;
+  const char* Hex;
+};
+
+// The test suite of RFC 1321.
+constexpr TVector kRfcSuite[] = {
+    {"", "D41D8CD98F00B204E9800998ECF8427E"},
+    {"a", "0CC175B9C0F1B6A831C399E269772661"},
+    {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+    {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+    {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+     "D174AB98D277D9F5A5611C2C9F419D9F"},
+    {"1234567890123456789012345678901234567890123456789012345678901234567890"
+     "1234567890",
+     "57EDF4A22BE3C955AC49DA2E2107B67A"},
+};
+
+TEST(MD5, RfcSuiteInOnePieceByteByByteAndInRandomSplits) {
+  std::mt19937 random(1321);
+  for (const TVector& vector : kRfcSuite) {
+    const std::string message = vector.Message;
+    EXPECT_EQ(HexOf(message), vector.Hex) << message;
+
+    TDigestContext bytewise;
+    DigestInit(bytewise);
+    for (const char c : message) DigestUpdate(bytewise, &c, 1);
+    EXPECT_EQ(DigestToHex(DigestFinal(bytewise)), vector.Hex) << message;
+
+    for (int round = 0; round < 20; ++round) {
+      TDigestContext split;
+      DigestInit(split);
+      std::size_t done = 0;
+      while (done < message.size()) {
+        const std::size_t piece = std::uniform_int_distribution<std::size_t>(
+            0, message.size() - done)(random);
+        DigestUpdate(split, message.data() + done, static_cast<std::uint32_t>(piece));
+        done += piece;
+      }
+      EXPECT_EQ(DigestToHex(DigestFinal(split)), vector.Hex) << message;
+    }
+  }
+}
+
+// Lengths 55, 56 and 63 mod 64 take the padding lengths 1, 64 and 57; every
+// length up to three blocks is checked against libcrypto, and random ones.
+TEST(MD5, AgreesWithOpenSslOverPaddingBoundariesAndRandomLengths) {
+  std::mt19937 random(64);
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 192; ++n) lengths.push_back(n);
+  for (int i = 0; i < 50; ++i)
+    lengths.push_back(std::uniform_int_distribution<std::size_t>(0, 300000)(random));
+  for (const std::size_t length : lengths) {
+    std::vector<std::uint8_t> bytes(length);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    TDigestContext context;
+    DigestInit(context);
+    DigestUpdate(context, bytes.data(), static_cast<std::uint32_t>(length));
+    EXPECT_EQ(DigestToHex(DigestFinal(context)), OpenSslHex(bytes)) << length;
+  }
+}
+
+TEST(MD5, ContextIsAllZerosAfterFinal) {
+  TDigestContext context;
+  DigestInit(context);
+  DigestUpdate(context, "abc", 3);
+  DigestFinal(context);
+  const TDigestContext zeros{};
+  EXPECT_EQ(std::memcmp(&context, &zeros, sizeof context), 0);
+}
+
+TEST(MD5, EncodeAndDecodeAreLowByteFirst) {
+  const std::uint32_t words[2] = {0x04030201, 0x08070605};
+  std::uint8_t bytes[8];
+  DigestEncode(bytes, words, 8);
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 8),
+            (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  std::uint32_t back[2];
+  DigestDecode(back, bytes, 8);
+  EXPECT_EQ(back[0], words[0]);
+  EXPECT_EQ(back[1], words[1]);
+}
+
+TEST(DigestOfStream, ReadsInBlocksAndStopsAtTheSizeWithoutAFurtherRead) {
+  struct TCase {
+    std::size_t Size;
+    std::vector<std::int32_t> Reads;
+  };
+  const TCase cases[] = {
+      {0, {0}},
+      {1, {1}},
+      {4096, {4096}},
+      {8192, {4096, 4096}},
+      {8193, {4096, 4096, 1}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::uint8_t> bytes(c.Size, 0x5A);
+    TMemoryStream stream(bytes);
+    EXPECT_EQ(DigestToHex(DigestOfStream(stream)), OpenSslHex(bytes)) << c.Size;
+    EXPECT_EQ(stream.Reads(), c.Reads) << c.Size;
+  }
+}
+
+TEST(DigestOfStream, DigestsFromTheStartAndKeepsThePosition) {
+  std::vector<std::uint8_t> bytes(10000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  TMemoryStream stream(bytes);
+  stream.Seek(1234, rtl::TSeekOrigin::soBeginning);
+  EXPECT_EQ(DigestToHex(DigestOfStream(stream)), OpenSslHex(bytes));
+  EXPECT_EQ(stream.Position(), 1234);
+}
+
+TEST(DigestOfStream, AFailedReadRaisesAndStillRestoresThePosition) {
+  std::vector<std::uint8_t> bytes(10000, 1);
+  TMemoryStream stream(bytes);
+  stream.FailReadNumber(2);
+  stream.Seek(77, rtl::TSeekOrigin::soBeginning);
+  EXPECT_THROW(DigestOfStream(stream), rtl::EReadError);
+  EXPECT_EQ(stream.Position(), 77);
+}
+
+// A stream that grows while it is read goes on to its first empty read; one
+// that shrank ends there too.
+TEST(DigestOfStream, AChangingStreamDigestsExactlyWhatWasRead) {
+  std::vector<std::uint8_t> bytes(5000, 7);
+  TMemoryStream grows(bytes);
+  grows.ResizeAfterFirstRead(9000);
+  std::vector<std::uint8_t> grown(9000, 7);
+  EXPECT_EQ(DigestToHex(DigestOfStream(grows)), OpenSslHex(grown));
+
+  TMemoryStream shrinks(bytes);
+  shrinks.ResizeAfterFirstRead(4096);
+  std::vector<std::uint8_t> shrunk(4096, 7);
+  EXPECT_EQ(DigestToHex(DigestOfStream(shrinks)), OpenSslHex(shrunk));
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "platform/RtlExceptions.h"
+#include "platform/RtlProgram.h"
+#include "platform/RtlStrings.h"
+
+namespace {
+
+TEST(UnhandledFailureText, FollowsThePatternAndAddsOnlyAMissingPeriod) {
+  EXPECT_EQ(rtl::UnhandledFailureText("EFOpenError", "sumvane", 0x1A2B, "Cannot open"),
+            "Exception EFOpenError in module sumvane at 00001A2B.\r\nCannot open.\r\n");
+  EXPECT_EQ(rtl::UnhandledFailureText("E", "m", 0, "Done."),
+            "Exception E in module m at 00000000.\r\nDone.\r\n");
+  EXPECT_EQ(rtl::UnhandledFailureText("E", "m", 0, ""),
+            "Exception E in module m at 00000000.\r\n\r\n");
+}
+
+TEST(UnhandledFailureText, IsCutTo1023Characters) {
+  const std::string text =
+      rtl::UnhandledFailureText("E", "m", 0, std::string(5000, 'x'));
+  EXPECT_EQ(text.size(), 1023u);
+  EXPECT_EQ(text.substr(0, 39), "Exception E in module m at 00000000.\r\nx");
+}
+
+TEST(Raise, RecordsTheRaisingCodeAndTheClass) {
+  try {
+    rtl::Raise<rtl::EFOpenError>("message");
+  } catch (const rtl::EStreamError& failure) {
+    EXPECT_STREQ(failure.ClassName(), "EFOpenError");
+    EXPECT_EQ(failure.Message(), "message");
+    EXPECT_NE(failure.RaiseAddress(), nullptr);
+  }
+}
+
+TEST(NumberText, DecimalAndPaddedHex) {
+  EXPECT_EQ(rtl::IntToStr(-42), "-42");
+  EXPECT_EQ(rtl::IntToHex(0xAB, 8), "000000AB");
+  EXPECT_EQ(rtl::IntToHex(0x123456789ULL, 8), "123456789");  // never cut
+  EXPECT_EQ(rtl::LowerCase(u"ABC-xyz-0F\u00C4"), u"abc-xyz-0f\u00C4");
+}
+
+}  // namespace
