@@ -21,13 +21,15 @@ void AppendDigestLines(TReport& report, const std::u16string& digest,
 
 TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
   TReport report;
-  report.Text = u"MD5 sums for " +
-                rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(sortedEntries.size()))) +
-                u" files:\n";
-  std::size_t number = 0;
+  report.Text = u"MD5 sums for ";
+  report.Text += rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(sortedEntries.size())));
+  report.Text += u" files:\n";
+  std::int64_t number = 0;
   for (const TEntry& entry : sortedEntries) {
+    report.Text += u' ';
+    report.Text += rtl::WidenAscii(rtl::IntToStr(++number));
+    report.Text += u". ";
     const std::u16string name = ExtractNameW(entry.Path);
-    report.Text += u" " + rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(++number))) + u". ";
     if (entry.Text == kDirectoryMarker)
       report.Text += name + u" is a directory!\n";
     else if (entry.Text == kTooLargeMarker)

@@ -1,0 +1,1 @@
+# What the Linux program needs beyond its sources.
