@@ -16,7 +16,7 @@ class TMemoryStream : public rtl::TStream {
     if (static_cast<int>(FReads.size()) == FFailRead) return FReads.back() = -1;
     const std::size_t left = FPosition < FBytes.size() ? FBytes.size() - FPosition : 0;
     const std::size_t n = std::min(left, static_cast<std::size_t>(count));
-    std::memcpy(buffer, FBytes.data() + FPosition, n);
+    if (n > 0) std::memcpy(buffer, FBytes.data() + FPosition, n);
     FPosition += n;
     FReads.back() = static_cast<std::int32_t>(n);
     if (FReads.size() == 1 && FResize != 0) FBytes.resize(FResize, FBytes.front());
