@@ -5,6 +5,7 @@
 #include "../filestream/FileStreamW.h"
 #include "../platform/RtlExceptions.h"
 #include "../platform/RtlStreams.h"
+#include "MD5Kernels.h"
 
 namespace {
 
@@ -52,11 +53,17 @@ void DigestUpdate(TDigestContext& context, const void* bytes, std::uint32_t coun
   if (count >= partLen) {
     std::memcpy(&context.Buffer[index], input, partLen);
     DigestTransform(context.State, context.Buffer);
-    for (i = partLen; i + 63 < count; i += 64)
-      DigestTransform(context.State, input + i);
+    // The whole blocks that follow, in one kernel call, from the caller's bytes.
+    const std::uint32_t blocks = (count - partLen) / 64;
+    DigestCompress(context.State, input + partLen, blocks);
+    i = partLen + 64 * blocks;
     index = 0;
   }
   if (count > i) std::memcpy(&context.Buffer[index], input + i, count - i);
+}
+
+void DigestTransform(std::uint32_t state[4], const std::uint8_t block[64]) {
+  DigestCompress(state, block, 1);
 }
 
 TDigest DigestFinal(TDigestContext& context) {

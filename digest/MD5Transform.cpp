@@ -1,114 +1,143 @@
-// The portable MD5 compression function, step by step as RFC 1321 gives it.
-#include <cstring>
+// The portable MD5 compression function, the reference for every other
+// kernel. MD5 is one long chain of dependent steps, so each step is shaped
+// to wait for b, the newest register, as late as possible: everything that
+// does not need b is added to a before b arrives.
+#include <bit>
 
-#include "MD5.h"
+#include "MD5Kernels.h"
 
 namespace {
 
-constexpr std::uint32_t RotateLeft(std::uint32_t x, int s) {
-  return (x << s) | (x >> (32 - s));
+using u32 = std::uint32_t;
+
+inline u32 LoadWord(const std::uint8_t* block, int k) {
+  const std::uint8_t* p = block + 4 * k;
+  return static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 |
+         static_cast<u32>(p[2]) << 16 | static_cast<u32>(p[3]) << 24;
 }
 
-constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-  return (x & y) | (~x & z);
-}
-constexpr std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-  return (x & z) | (y & ~z);
-}
-constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-  return x ^ y ^ z;
-}
-constexpr std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) {
-  return y ^ (x | ~z);
+// Compilers reassociate sums and may move the constant to the end of the
+// chain, after f(b, c, d); the empty asm pins the early part of the sum.
+inline void Settle(u32& value) { __asm__("" : "+r"(value)); }
+
+inline u32 Early(u32 a, const std::uint8_t* block, int k, u32 t) {
+  a += LoadWord(block, k) + t;
+  Settle(a);
+  return a;
 }
 
-template <std::uint32_t (*Fn)(std::uint32_t, std::uint32_t, std::uint32_t)>
-inline void Step(std::uint32_t& a, std::uint32_t b, std::uint32_t c,
-                 std::uint32_t d, std::uint32_t x, int s, std::uint32_t t) {
-  a = b + RotateLeft(a + Fn(b, c, d) + x + t, s);
+// F = (b & c) | (~b & d), as d ^ (b & (c ^ d)): c ^ d is ready before b.
+template <int S>
+inline void StepF(u32& a, u32 b, u32 c, u32 d, const std::uint8_t* block, int k, u32 t) {
+  a = Early(a, block, k, t);
+  a = std::rotl(a + (d ^ (b & (c ^ d))), S) + b;
 }
 
-}  // namespace
+// G = (d & b) + (~d & c): the two terms share no bit, and the one without b
+// is added first.
+template <int S>
+inline void StepG(u32& a, u32 b, u32 c, u32 d, const std::uint8_t* block, int k, u32 t) {
+  a = Early(a, block, k, t) + (~d & c);
+  Settle(a);
+  a = std::rotl(a + (d & b), S) + b;
+}
 
-void DigestTransform(std::uint32_t state[4], const std::uint8_t block[64]) {
-  std::uint32_t x[16];
-  DigestDecode(x, block, 64);
-  std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+template <int S>
+inline void StepH(u32& a, u32 b, u32 c, u32 d, const std::uint8_t* block, int k, u32 t) {
+  a = Early(a, block, k, t);
+  a = std::rotl(a + ((c ^ d) ^ b), S) + b;
+}
 
-  Step<F>(a, b, c, d, x[0], 7, 0xd76aa478);
-  Step<F>(d, a, b, c, x[1], 12, 0xe8c7b756);
-  Step<F>(c, d, a, b, x[2], 17, 0x242070db);
-  Step<F>(b, c, d, a, x[3], 22, 0xc1bdceee);
-  Step<F>(a, b, c, d, x[4], 7, 0xf57c0faf);
-  Step<F>(d, a, b, c, x[5], 12, 0x4787c62a);
-  Step<F>(c, d, a, b, x[6], 17, 0xa8304613);
-  Step<F>(b, c, d, a, x[7], 22, 0xfd469501);
-  Step<F>(a, b, c, d, x[8], 7, 0x698098d8);
-  Step<F>(d, a, b, c, x[9], 12, 0x8b44f7af);
-  Step<F>(c, d, a, b, x[10], 17, 0xffff5bb1);
-  Step<F>(b, c, d, a, x[11], 22, 0x895cd7be);
-  Step<F>(a, b, c, d, x[12], 7, 0x6b901122);
-  Step<F>(d, a, b, c, x[13], 12, 0xfd987193);
-  Step<F>(c, d, a, b, x[14], 17, 0xa679438e);
-  Step<F>(b, c, d, a, x[15], 22, 0x49b40821);
+// I = c ^ (b | ~d), with ~d formed off the chain.
+template <int S>
+inline void StepI(u32& a, u32 b, u32 c, u32 d, const std::uint8_t* block, int k, u32 t) {
+  const u32 notD = ~d;
+  a = Early(a, block, k, t);
+  a = std::rotl(a + (c ^ (b | notD)), S) + b;
+}
 
-  Step<G>(a, b, c, d, x[1], 5, 0xf61e2562);
-  Step<G>(d, a, b, c, x[6], 9, 0xc040b340);
-  Step<G>(c, d, a, b, x[11], 14, 0x265e5a51);
-  Step<G>(b, c, d, a, x[0], 20, 0xe9b6c7aa);
-  Step<G>(a, b, c, d, x[5], 5, 0xd62f105d);
-  Step<G>(d, a, b, c, x[10], 9, 0x02441453);
-  Step<G>(c, d, a, b, x[15], 14, 0xd8a1e681);
-  Step<G>(b, c, d, a, x[4], 20, 0xe7d3fbc8);
-  Step<G>(a, b, c, d, x[9], 5, 0x21e1cde6);
-  Step<G>(d, a, b, c, x[14], 9, 0xc33707d6);
-  Step<G>(c, d, a, b, x[3], 14, 0xf4d50d87);
-  Step<G>(b, c, d, a, x[8], 20, 0x455a14ed);
-  Step<G>(a, b, c, d, x[13], 5, 0xa9e3e905);
-  Step<G>(d, a, b, c, x[2], 9, 0xfcefa3f8);
-  Step<G>(c, d, a, b, x[7], 14, 0x676f02d9);
-  Step<G>(b, c, d, a, x[12], 20, 0x8d2a4c8a);
+void CompressBlock(u32 state[4], const std::uint8_t* x) {
+  u32 a = state[0], b = state[1], c = state[2], d = state[3];
 
-  Step<H>(a, b, c, d, x[5], 4, 0xfffa3942);
-  Step<H>(d, a, b, c, x[8], 11, 0x8771f681);
-  Step<H>(c, d, a, b, x[11], 16, 0x6d9d6122);
-  Step<H>(b, c, d, a, x[14], 23, 0xfde5380c);
-  Step<H>(a, b, c, d, x[1], 4, 0xa4beea44);
-  Step<H>(d, a, b, c, x[4], 11, 0x4bdecfa9);
-  Step<H>(c, d, a, b, x[7], 16, 0xf6bb4b60);
-  Step<H>(b, c, d, a, x[10], 23, 0xbebfbc70);
-  Step<H>(a, b, c, d, x[13], 4, 0x289b7ec6);
-  Step<H>(d, a, b, c, x[0], 11, 0xeaa127fa);
-  Step<H>(c, d, a, b, x[3], 16, 0xd4ef3085);
-  Step<H>(b, c, d, a, x[6], 23, 0x04881d05);
-  Step<H>(a, b, c, d, x[9], 4, 0xd9d4d039);
-  Step<H>(d, a, b, c, x[12], 11, 0xe6db99e5);
-  Step<H>(c, d, a, b, x[15], 16, 0x1fa27cf8);
-  Step<H>(b, c, d, a, x[2], 23, 0xc4ac5665);
+  StepF<7>(a, b, c, d, x, 0, 0xd76aa478);
+  StepF<12>(d, a, b, c, x, 1, 0xe8c7b756);
+  StepF<17>(c, d, a, b, x, 2, 0x242070db);
+  StepF<22>(b, c, d, a, x, 3, 0xc1bdceee);
+  StepF<7>(a, b, c, d, x, 4, 0xf57c0faf);
+  StepF<12>(d, a, b, c, x, 5, 0x4787c62a);
+  StepF<17>(c, d, a, b, x, 6, 0xa8304613);
+  StepF<22>(b, c, d, a, x, 7, 0xfd469501);
+  StepF<7>(a, b, c, d, x, 8, 0x698098d8);
+  StepF<12>(d, a, b, c, x, 9, 0x8b44f7af);
+  StepF<17>(c, d, a, b, x, 10, 0xffff5bb1);
+  StepF<22>(b, c, d, a, x, 11, 0x895cd7be);
+  StepF<7>(a, b, c, d, x, 12, 0x6b901122);
+  StepF<12>(d, a, b, c, x, 13, 0xfd987193);
+  StepF<17>(c, d, a, b, x, 14, 0xa679438e);
+  StepF<22>(b, c, d, a, x, 15, 0x49b40821);
 
-  Step<I>(a, b, c, d, x[0], 6, 0xf4292244);
-  Step<I>(d, a, b, c, x[7], 10, 0x432aff97);
-  Step<I>(c, d, a, b, x[14], 15, 0xab9423a7);
-  Step<I>(b, c, d, a, x[5], 21, 0xfc93a039);
-  Step<I>(a, b, c, d, x[12], 6, 0x655b59c3);
-  Step<I>(d, a, b, c, x[3], 10, 0x8f0ccc92);
-  Step<I>(c, d, a, b, x[10], 15, 0xffeff47d);
-  Step<I>(b, c, d, a, x[1], 21, 0x85845dd1);
-  Step<I>(a, b, c, d, x[8], 6, 0x6fa87e4f);
-  Step<I>(d, a, b, c, x[15], 10, 0xfe2ce6e0);
-  Step<I>(c, d, a, b, x[6], 15, 0xa3014314);
-  Step<I>(b, c, d, a, x[13], 21, 0x4e0811a1);
-  Step<I>(a, b, c, d, x[4], 6, 0xf7537e82);
-  Step<I>(d, a, b, c, x[11], 10, 0xbd3af235);
-  Step<I>(c, d, a, b, x[2], 15, 0x2ad7d2bb);
-  Step<I>(b, c, d, a, x[9], 21, 0xeb86d391);
+  StepG<5>(a, b, c, d, x, 1, 0xf61e2562);
+  StepG<9>(d, a, b, c, x, 6, 0xc040b340);
+  StepG<14>(c, d, a, b, x, 11, 0x265e5a51);
+  StepG<20>(b, c, d, a, x, 0, 0xe9b6c7aa);
+  StepG<5>(a, b, c, d, x, 5, 0xd62f105d);
+  StepG<9>(d, a, b, c, x, 10, 0x02441453);
+  StepG<14>(c, d, a, b, x, 15, 0xd8a1e681);
+  StepG<20>(b, c, d, a, x, 4, 0xe7d3fbc8);
+  StepG<5>(a, b, c, d, x, 9, 0x21e1cde6);
+  StepG<9>(d, a, b, c, x, 14, 0xc33707d6);
+  StepG<14>(c, d, a, b, x, 3, 0xf4d50d87);
+  StepG<20>(b, c, d, a, x, 8, 0x455a14ed);
+  StepG<5>(a, b, c, d, x, 13, 0xa9e3e905);
+  StepG<9>(d, a, b, c, x, 2, 0xfcefa3f8);
+  StepG<14>(c, d, a, b, x, 7, 0x676f02d9);
+  StepG<20>(b, c, d, a, x, 12, 0x8d2a4c8a);
+
+  StepH<4>(a, b, c, d, x, 5, 0xfffa3942);
+  StepH<11>(d, a, b, c, x, 8, 0x8771f681);
+  StepH<16>(c, d, a, b, x, 11, 0x6d9d6122);
+  StepH<23>(b, c, d, a, x, 14, 0xfde5380c);
+  StepH<4>(a, b, c, d, x, 1, 0xa4beea44);
+  StepH<11>(d, a, b, c, x, 4, 0x4bdecfa9);
+  StepH<16>(c, d, a, b, x, 7, 0xf6bb4b60);
+  StepH<23>(b, c, d, a, x, 10, 0xbebfbc70);
+  StepH<4>(a, b, c, d, x, 13, 0x289b7ec6);
+  StepH<11>(d, a, b, c, x, 0, 0xeaa127fa);
+  StepH<16>(c, d, a, b, x, 3, 0xd4ef3085);
+  StepH<23>(b, c, d, a, x, 6, 0x04881d05);
+  StepH<4>(a, b, c, d, x, 9, 0xd9d4d039);
+  StepH<11>(d, a, b, c, x, 12, 0xe6db99e5);
+  StepH<16>(c, d, a, b, x, 15, 0x1fa27cf8);
+  StepH<23>(b, c, d, a, x, 2, 0xc4ac5665);
+
+  StepI<6>(a, b, c, d, x, 0, 0xf4292244);
+  StepI<10>(d, a, b, c, x, 7, 0x432aff97);
+  StepI<15>(c, d, a, b, x, 14, 0xab9423a7);
+  StepI<21>(b, c, d, a, x, 5, 0xfc93a039);
+  StepI<6>(a, b, c, d, x, 12, 0x655b59c3);
+  StepI<10>(d, a, b, c, x, 3, 0x8f0ccc92);
+  StepI<15>(c, d, a, b, x, 10, 0xffeff47d);
+  StepI<21>(b, c, d, a, x, 1, 0x85845dd1);
+  StepI<6>(a, b, c, d, x, 8, 0x6fa87e4f);
+  StepI<10>(d, a, b, c, x, 15, 0xfe2ce6e0);
+  StepI<15>(c, d, a, b, x, 6, 0xa3014314);
+  StepI<21>(b, c, d, a, x, 13, 0x4e0811a1);
+  StepI<6>(a, b, c, d, x, 4, 0xf7537e82);
+  StepI<10>(d, a, b, c, x, 11, 0xbd3af235);
+  StepI<15>(c, d, a, b, x, 2, 0x2ad7d2bb);
+  StepI<21>(b, c, d, a, x, 9, 0xeb86d391);
 
   state[0] += a;
   state[1] += b;
   state[2] += c;
   state[3] += d;
+}
 
-  // Leave no message words behind on the stack.
-  std::memset(x, 0, sizeof x);
-  __asm__ __volatile__("" : : "r"(x) : "memory");
+}  // namespace
+
+// The message words are read straight from the caller's block, so no copy
+// of them is left behind to wipe.
+void DigestCompressPortable(std::uint32_t state[4], const std::uint8_t* blocks,
+                            std::size_t blockCount) {
+  for (std::size_t i = 0; i < blockCount; ++i) CompressBlock(state, blocks + 64 * i);
 }

@@ -1,0 +1,178 @@
+#include <openssl/md5.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "digest/MD5.h"
+#include "digest/MD5Kernels.h"
+
+namespace {
+
+std::string HexOf(const std::uint8_t* bytes, std::size_t size) {
+  TDigestContext context;
+  DigestInit(context);
+  DigestUpdate(context, bytes, static_cast<std::uint32_t>(size));
+  return DigestToHex(DigestFinal(context));
+}
+
+std::string OpenSslHex(const std::vector<std::uint8_t>& bytes) {
+  unsigned char digest[16];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  MD5(bytes.data(), bytes.size(), digest);
+#pragma GCC diagnostic pop
+  TDigest copy;
+  std::memcpy(copy.data(), digest, 16);
+  return DigestToHex(copy);
+}
+
+std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size) {
+  std::vector<std::uint8_t> bytes(size);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+  return bytes;
+}
+
+// Runs each test on one kernel, forced for the test's length, and puts the
+// one chosen before back afterwards.
+class DigestKernelTest : public testing::TestWithParam<std::size_t> {
+ protected:
+  void SetUp() override {
+    const TDigestKernelInfo& kernel = DigestKernels()[GetParam()];
+    if (!kernel.Supported()) GTEST_SKIP() << kernel.Name << " is not supported here";
+    FSaved = &DigestKernel();
+    UseDigestKernel(kernel);
+  }
+  void TearDown() override {
+    if (FSaved != nullptr) UseDigestKernel(*FSaved);
+  }
+
+ private:
+  const TDigestKernelInfo* FSaved = nullptr;
+};
+
+struct TVector {
+  const char* Message;
+  const char* Hex;
+};
+
+// The test suite of RFC 1321.
+constexpr TVector kRfcSuite[] = {
+    {"", "D41D8CD98F00B204E9800998ECF8427E"},
+    {"a", "0CC175B9C0F1B6A831C399E269772661"},
+    {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+    {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+    {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
+    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+     "D174AB98D277D9F5A5611C2C9F419D9F"},
+    {"1234567890123456789012345678901234567890123456789012345678901234567890"
+     "1234567890",
+     "57EDF4A22BE3C955AC49DA2E2107B67A"},
+};
+
+TEST_P(DigestKernelTest, TheKernelInUseIsTheOneForced) {
+  EXPECT_STREQ(DigestKernel().Name, DigestKernels()[GetParam()].Name);
+}
+
+TEST_P(DigestKernelTest, RfcSuiteInOnePieceByteByByteAndInRandomSplits) {
+  std::mt19937 random(1321);
+  for (const TVector& vector : kRfcSuite) {
+    const std::string message = vector.Message;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
+    EXPECT_EQ(HexOf(bytes, message.size()), vector.Hex) << message;
+
+    TDigestContext bytewise;
+    DigestInit(bytewise);
+    for (const char c : message) DigestUpdate(bytewise, &c, 1);
+    EXPECT_EQ(DigestToHex(DigestFinal(bytewise)), vector.Hex) << message;
+
+    for (int round = 0; round < 20; ++round) {
+      TDigestContext split;
+      DigestInit(split);
+      std::size_t done = 0;
+      while (done < message.size()) {
+        const std::size_t piece =
+            std::uniform_int_distribution<std::size_t>(0, message.size() - done)(random);
+        DigestUpdate(split, bytes + done, static_cast<std::uint32_t>(piece));
+        done += piece;
+      }
+      EXPECT_EQ(DigestToHex(DigestFinal(split)), vector.Hex) << message;
+    }
+  }
+}
+
+// Every length up to four blocks, random lengths, and splits that leave
+// the whole blocks of one call at any offset of the caller's bytes.
+TEST_P(DigestKernelTest, AgreesWithOpenSslOverLengthsAndSplits) {
+  std::mt19937 random(64);
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 256; ++n) lengths.push_back(n);
+  for (int i = 0; i < 30; ++i)
+    lengths.push_back(std::uniform_int_distribution<std::size_t>(0, 300000)(random));
+  for (const std::size_t length : lengths) {
+    const std::vector<std::uint8_t> bytes = RandomBytes(random, length);
+    const std::string expected = OpenSslHex(bytes);
+    EXPECT_EQ(HexOf(bytes.data(), bytes.size()), expected) << length;
+
+    TDigestContext split;
+    DigestInit(split);
+    std::size_t done = 0;
+    while (done < length) {
+      const std::size_t piece =
+          std::uniform_int_distribution<std::size_t>(1, 1000)(random) % (length - done + 1);
+      DigestUpdate(split, bytes.data() + done, static_cast<std::uint32_t>(piece));
+      done += piece;
+    }
+    EXPECT_EQ(DigestToHex(DigestFinal(split)), expected) << length;
+  }
+}
+
+// Many blocks in one call fold in exactly as one call per block does, and
+// DigestTransform compresses one block through the kernel in use.
+TEST_P(DigestKernelTest, OneCallOverManyBlocksEqualsOneCallPerBlock) {
+  std::mt19937 random(4096);
+  const std::vector<std::uint8_t> bytes = RandomBytes(random, 64 * 37 + 1);
+  const std::uint8_t* unaligned = bytes.data() + 1;
+  std::uint32_t together[4] = {1, 2, 3, 4};
+  std::uint32_t apart[4] = {1, 2, 3, 4};
+  std::uint32_t reference[4] = {1, 2, 3, 4};
+  DigestCompress(together, unaligned, 37);
+  for (std::size_t i = 0; i < 37; ++i) {
+    DigestTransform(apart, unaligned + 64 * i);
+    DigestCompressPortable(reference, unaligned + 64 * i, 1);
+  }
+  EXPECT_EQ(std::vector<std::uint32_t>(together, together + 4),
+            std::vector<std::uint32_t>(apart, apart + 4));
+  EXPECT_EQ(std::vector<std::uint32_t>(together, together + 4),
+            std::vector<std::uint32_t>(reference, reference + 4));
+}
+
+std::vector<std::size_t> KernelIndices() {
+  std::vector<std::size_t> indices;
+  for (std::size_t i = 0; i < DigestKernels().size(); ++i) indices.push_back(i);
+  return indices;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, DigestKernelTest, testing::ValuesIn(KernelIndices()),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(DigestKernels()[info.param].Name);
+                         });
+
+TEST(DigestKernels, ThePortableKernelIsLastAndRunsAnywhere) {
+  ASSERT_FALSE(DigestKernels().empty());
+  const TDigestKernelInfo& last = DigestKernels().back();
+  EXPECT_STREQ(last.Name, "portable");
+  EXPECT_TRUE(last.Supported());
+}
+
+TEST(DigestKernels, TheFirstSupportedKernelIsChosen) {
+  const TDigestKernelInfo* first = nullptr;
+  for (const TDigestKernelInfo& kernel : DigestKernels())
+    if (first == nullptr && kernel.Supported()) first = &kernel;
+  EXPECT_EQ(&DigestKernel(), first);
+}
+
+}  // namespace
