@@ -1,0 +1,127 @@
+// The report on random entries: whatever the digests, markers and names,
+// the entries are ordered too-large, then directories, then digests in
+// ascending order with ties in command-line order; they are numbered from
+// 1; a digest is marked only against the one listed before it, "<>" exactly
+// where a new digest group starts; and all agree exactly when no two
+// digests differ. The expected report is built here from groups, not by
+// sorting.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "driver/Entries.h"
+#include "driver/Report.h"
+
+namespace {
+
+const char* const kDigests[] = {
+    "00000000000000000000000000000000",
+    "9F9F90DBE3E5EE1218C86B8839DB1995",
+    "9F9F90DBE3E5EE1218C86B8839DB1996",
+    "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF",
+};
+
+std::string EntryText(FuzzedDataProvider& input) {
+  switch (input.ConsumeIntegralInRange(0, 6)) {
+    case 0: return kDirectoryMarker;
+    case 1: return kTooLargeMarker;
+    case 2: {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      std::string digest;
+      for (int i = 0; i < 32; ++i) digest += kHex[input.ConsumeIntegralInRange(0, 15)];
+      return digest;
+    }
+    default: return kDigests[input.ConsumeIntegralInRange(0, 3)];
+  }
+}
+
+std::u16string EntryPath(FuzzedDataProvider& input) {
+  std::u16string path;
+  const std::size_t length = input.ConsumeIntegralInRange<std::size_t>(0, 12);
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto unit = input.ConsumeIntegral<std::uint16_t>();
+    // Separators often, so that names are cut from longer paths.
+    path += unit % 5 == 0 ? u'/' : static_cast<char16_t>(unit);
+  }
+  return path;
+}
+
+std::u16string Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+
+std::u16string Number(std::size_t n) { return Widen(std::to_string(n)); }
+
+std::u16string Name(const std::u16string& path) {
+  const std::size_t slash = path.rfind(u'/');
+  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+struct TExpected {
+  std::vector<TEntry> Order;
+  TReport Report;
+};
+
+TExpected Expect(const std::vector<TEntry>& entries) {
+  TExpected expected;
+  std::vector<TEntry> tooLarge, directories;
+  std::map<std::string, std::vector<TEntry>> groups;  // by digest, ascending
+  for (const TEntry& entry : entries) {
+    if (entry.Text == kTooLargeMarker) tooLarge.push_back(entry);
+    else if (entry.Text == kDirectoryMarker) directories.push_back(entry);
+    else groups[entry.Text].push_back(entry);
+  }
+  TReport& report = expected.Report;
+  report.Text = u"MD5 sums for " + Number(entries.size()) + u" files:\n";
+  for (const TEntry& e : tooLarge) {
+    expected.Order.push_back(e);
+    report.Text += u" " + Number(expected.Order.size()) + u". " + Name(e.Path) + u" is too large!\n";
+  }
+  for (const TEntry& e : directories) {
+    expected.Order.push_back(e);
+    report.Text += u" " + Number(expected.Order.size()) + u". " + Name(e.Path) + u" is a directory!\n";
+  }
+  bool firstGroup = true;
+  for (const auto& [digest, members] : groups) {
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      expected.Order.push_back(members[i]);
+      const std::u16string mark = i > 0 ? kEqualMark : firstGroup ? u"" : kNotEqualMark;
+      report.Text += u" " + Number(expected.Order.size()) + u". " + Widen(digest) +
+                     u"\n      " + Name(members[i].Path) + mark + u"\n";
+    }
+    firstGroup = false;
+    report.PrevDigest = Widen(digest);
+  }
+  report.AllEqual = groups.size() <= 1;
+  return expected;
+}
+
+bool SameOrder(const std::vector<TEntry>& a, const std::vector<TEntry>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].Path != b[i].Path || a[i].Text != b[i].Text) return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  std::vector<TEntry> entries(input.ConsumeIntegralInRange<std::size_t>(0, 40));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries[i].Text = EntryText(input);
+    // The index keeps paths apart, so the order shows which entry went where.
+    entries[i].Path = Number(i) + u"#" + EntryPath(input);
+  }
+  const TExpected expected = Expect(entries);
+
+  SortEntries(entries);
+  if (!SameOrder(entries, expected.Order)) std::abort();
+  const TReport report = BuildReport(entries);
+  if (report.Text != expected.Report.Text || report.AllEqual != expected.Report.AllEqual ||
+      report.PrevDigest != expected.Report.PrevDigest)
+    std::abort();
+  return 0;
+}
