@@ -25,12 +25,15 @@ class Exception {
   const void* FRaiseAddress = nullptr;
 };
 
+// The arguments are class names, which take no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define RTL_EXCEPTION_CLASS(Name, Base)                          \
   class Name : public Base {                                     \
    public:                                                       \
     using Base::Base;                                            \
     const char* ClassName() const override { return #Name; }     \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 RTL_EXCEPTION_CLASS(EStreamError, Exception);
 RTL_EXCEPTION_CLASS(EReadError, EStreamError);
@@ -47,7 +50,7 @@ template <class E, class... Args>
 [[noreturn]] __attribute__((noinline)) void Raise(Args&&... args) {
   E failure(std::forward<Args>(args)...);
   failure.SetRaiseAddress(__builtin_return_address(0));
-  throw failure;
+  throw failure;  // NOLINT(misc-throw-by-value-catch-by-reference): thrown by value, once marked
 }
 
 }  // namespace rtl

@@ -60,15 +60,15 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::u16string BytesToWide(const char* text, std::size_t length) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+std::u16string BytesToWide(const char* bytes, std::size_t length) {
+  const auto* units = reinterpret_cast<const unsigned char*>(bytes);
   std::u16string wide;
   wide.reserve(length);
   for (std::size_t i = 0; i < length;) {
     char32_t c = 0;
-    const std::size_t n = SequenceLength(bytes + i, length - i, c);
+    const std::size_t n = SequenceLength(units + i, length - i, c);
     if (n == 0) {
-      wide += static_cast<char16_t>(kEscapeBase + bytes[i]);
+      wide += static_cast<char16_t>(kEscapeBase + units[i]);
       ++i;
       continue;
     }
@@ -91,8 +91,8 @@ std::string WideToBytes(const char16_t* wide, std::size_t length) {
     const char16_t unit = wide[i];
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     if (high && i + 1 < length && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-      AppendUtf8(bytes, 0x10000 + ((char32_t{unit} - 0xD800) << 10) +
-                            (char32_t{wide[i + 1]} - 0xDC00));
+      AppendUtf8(bytes, 0x10000 + ((char32_t{unit} - 0xD800u) << 10) +
+                            (char32_t{wide[i + 1]} - 0xDC00u));
       ++i;
     } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
       bytes += static_cast<char>(unit - kEscapeBase);
