@@ -1,11 +1,13 @@
-// Message boxes on the terminal: the box's text alone, error boxes to
-// standard error and all others to standard output.
+// Message boxes: a GTK dialog where a display is reachable; elsewhere the
+// box's text alone on the terminal, error boxes to standard error and all
+// others to standard output.
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
 
 #include "../OsApi.h"
+#include "Desktop.h"
 #include "Names.h"
 
 namespace os {
@@ -23,7 +25,8 @@ void WriteAll(int fd, const std::string& text) {
   }
 }
 
-std::string TerminalText(const std::string& text) {
+// The text's lines, each ended by a line feed alone.
+std::string Lines(const std::string& text) {
   std::string lines;
   lines.reserve(text.size() + 1);
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -34,20 +37,45 @@ std::string TerminalText(const std::string& text) {
   return lines;
 }
 
-int ShowOnTerminal(const std::string& text, UINT type) {
-  const bool error = (type & MB_ICONMASK) == MB_ICONERROR;
-  WriteAll(error ? STDERR_FILENO : STDOUT_FILENO, TerminalText(text));
+TDesktopIcon IconOf(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONINFORMATION:
+      return kDesktopIconInformation;
+    case MB_ICONEXCLAMATION:
+      return kDesktopIconWarning;
+    case MB_ICONERROR:
+      return kDesktopIconError;
+    default:
+      return kDesktopIconNone;
+  }
+}
+
+void ShowOnDesktop(const TDesktopModule& desktop, const std::string& text,
+                   const std::string& caption, UINT type) {
+  std::string lines = Lines(text);
+  while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  const bool keepAbove = (type & (MB_SYSTEMMODAL | MB_TASKMODAL | MB_SETFOREGROUND)) != 0;
+  desktop.ShowBox(lines.c_str(), caption.c_str(), IconOf(type), keepAbove);
+}
+
+int ShowBox(const std::string& text, const std::string& caption, UINT type) {
+  if (const TDesktopModule* desktop = posix::Desktop()) {
+    ShowOnDesktop(*desktop, text, caption, type);
+  } else {
+    const bool error = (type & MB_ICONMASK) == MB_ICONERROR;
+    WriteAll(error ? STDERR_FILENO : STDOUT_FILENO, Lines(text));
+  }
   return kIdOk;
 }
 
 }  // namespace
 
-int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR /*caption*/, UINT type) {
-  return ShowOnTerminal(text, type);
+int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) {
+  return ShowBox(text, caption, type);
 }
 
-int MessageBoxW(HWND /*owner*/, LPCWSTR text, LPCWSTR /*caption*/, UINT type) {
-  return ShowOnTerminal(posix::WideToBytes(text), type);
+int MessageBoxW(HWND /*owner*/, LPCWSTR text, LPCWSTR caption, UINT type) {
+  return ShowBox(posix::WideToBytes(text), posix::WideToBytes(caption), type);
 }
 
 }  // namespace os

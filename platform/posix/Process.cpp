@@ -10,6 +10,7 @@
 
 #include "../OsApi.h"
 #include "../StringTable.h"
+#include "Desktop.h"
 #include "Errors.h"
 #include "Names.h"
 
@@ -46,6 +47,8 @@ void StartPlatform(int argc, char** argv) {
 LPCWSTR GetCommandLineW() { return commandLine.c_str(); }
 
 void ExitProcess(UINT exitCode) {
+  // The selection dies with its owner, so the clipboard manager takes it over.
+  if (const TDesktopModule* desktop = posix::DesktopIfOpen()) desktop->StoreClipboard();
   std::fflush(nullptr);
   std::exit(static_cast<int>(exitCode));
 }

@@ -1,0 +1,32 @@
+// The C interface between the POSIX layer and sumvane-gtk.so, the module
+// that holds all of Sumvane's GTK code so that the program itself links no
+// GTK. The layer loads the module only when a box or the clipboard is asked
+// for while a display may be reachable.
+#pragma once
+
+#include <cstddef>
+
+extern "C" {
+
+// How a box shows: the icon its flags name, and whether it stays above
+// other windows.
+enum TDesktopIcon { kDesktopIconNone, kDesktopIconInformation, kDesktopIconWarning, kDesktopIconError };
+
+struct TDesktopModule {
+  // Opens the display once; false when none can be opened.
+  bool (*Open)();
+  // Shows a modal box and returns when the user closes it. The texts are
+  // bytes; what is not UTF-8 in them shows as U+FFFD.
+  void (*ShowBox)(const char* text, const char* caption, TDesktopIcon icon,
+                  bool keepAbove);
+  // Owns the CLIPBOARD selection with the text; false when it cannot.
+  bool (*SetClipboardText)(const char* text, std::size_t length);
+  // Hands the clipboard's text to the desktop's clipboard manager, if any.
+  void (*StoreClipboard)();
+};
+
+// The one symbol the layer looks up in the module.
+const TDesktopModule* SumvaneDesktopModule();
+}
+
+inline constexpr char kDesktopModuleSymbol[] = "SumvaneDesktopModule";

@@ -1,0 +1,15 @@
+// The module's services behind its C interface, one room each.
+#pragma once
+
+#include <cstddef>
+
+#include "DesktopModule.h"
+
+namespace desktop {
+
+bool OpenDisplay();
+void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove);
+bool SetClipboardText(const char* text, std::size_t length);
+void StoreClipboard();
+
+}  // namespace desktop
