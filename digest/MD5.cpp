@@ -48,16 +48,19 @@ void DigestUpdate(TDigestContext& context, const void* bytes, std::uint32_t coun
   if (context.Count[0] < bits) ++context.Count[1];
   context.Count[1] += count >> 29;
 
-  const std::uint32_t partLen = 64 - index;
   std::uint32_t i = 0;
-  if (count >= partLen) {
-    std::memcpy(&context.Buffer[index], input, partLen);
+  if (index != 0 && count >= 64 - index) {
+    // Completes the block waiting in Buffer.
+    i = 64 - index;
+    std::memcpy(&context.Buffer[index], input, i);
     DigestTransform(context.State, context.Buffer);
-    // The whole blocks that follow, in one kernel call, from the caller's bytes.
-    const std::uint32_t blocks = (count - partLen) / 64;
-    DigestCompress(context.State, input + partLen, blocks);
-    i = partLen + 64 * blocks;
     index = 0;
+  }
+  if (index == 0) {
+    // The whole blocks, in one kernel call, straight from the caller's bytes.
+    const std::uint32_t blocks = (count - i) / 64;
+    if (blocks != 0) DigestCompress(context.State, input + i, blocks);
+    i += 64 * blocks;
   }
   if (count > i) std::memcpy(&context.Buffer[index], input + i, count - i);
 }

@@ -39,13 +39,22 @@ template <int S>
 inline void StepG(u32& a, u32 b, u32 c, u32 d, const std::uint8_t* block, int k, u32 t) {
   a = Early(a, block, k, t) + (~d & c);
   Settle(a);
-  a = std::rotl(a + (d & b), S) + b;
+  // A copy of d to take the AND, made early: copying b instead would sit
+  // on the chain.
+  u32 dAndB = d;
+  Settle(dAndB);
+  dAndB &= b;
+  a = std::rotl(a + dAndB, S) + b;
 }
 
+// H = (c ^ d) ^ b. Pinned, or a compiler forms b ^ c first to reuse it in
+// the next step, and b then meets two XORs.
 template <int S>
 inline void StepH(u32& a, u32 b, u32 c, u32 d, const std::uint8_t* block, int k, u32 t) {
+  u32 cXorD = c ^ d;
+  Settle(cXorD);
   a = Early(a, block, k, t);
-  a = std::rotl(a + ((c ^ d) ^ b), S) + b;
+  a = std::rotl(a + (cXorD ^ b), S) + b;
 }
 
 // I = c ^ (b | ~d), with ~d formed off the chain.

@@ -1,0 +1,3 @@
+#include "Contestants.h"
+
+std::vector<TContestant> OpenSslContestants() { return {}; }
