@@ -111,31 +111,41 @@ std::string DigestToHex(const TDigest& digest) {
   return text;
 }
 
-TDigest DigestOfStream(rtl::TStream& stream) {
+namespace {
+
+// The digest of the whole content, read from offset 0; leaves the stream at
+// its end. The seek to the end gives the size without the extra seeks that
+// TStream::Size spends on keeping the position.
+TDigest DigestFromStart(rtl::TStream& stream) {
   TDigestContext context;
   DigestInit(context);
-  const auto size = static_cast<std::uint32_t>(stream.Size());
-  const auto position = static_cast<std::int32_t>(stream.Position());
-  {
-    TPositionKeeper keeper(stream, position);
-    stream.Seek(0, rtl::TSeekOrigin::soBeginning);
-    std::uint8_t buffer[kReadBlock];
-    std::uint32_t total = 0;
-    std::int32_t n = 0;
-    do {
-      n = stream.Read(buffer, kReadBlock);
-      // A failed read must not pass for the end: that would digest a part.
-      if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
-      total += static_cast<std::uint32_t>(n);
-      DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
-    } while (n != 0 && total != size);
-  }
+  const auto size = static_cast<std::uint32_t>(stream.Seek(0, rtl::TSeekOrigin::soEnd));
+  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
+  std::uint8_t buffer[kReadBlock];
+  std::uint32_t total = 0;
+  std::int32_t n = 0;
+  do {
+    n = stream.Read(buffer, kReadBlock);
+    // A failed read must not pass for the end: that would digest a part.
+    if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
+    total += static_cast<std::uint32_t>(n);
+    DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
+  } while (n != 0 && total != size);
   return DigestFinal(context);
 }
 
+}  // namespace
+
+TDigest DigestOfStream(rtl::TStream& stream) {
+  TPositionKeeper keeper(stream, static_cast<std::int32_t>(stream.Position()));
+  return DigestFromStart(stream);
+}
+
+// The stream is gone when this returns, so where it was left does not
+// matter and no seek puts it back.
 TDigest DigestOfFile(std::u16string fileName) {
   TFileStreamW stream(std::move(fileName), 0x20);
-  return DigestOfStream(stream);
+  return DigestFromStart(stream);
 }
 
 std::string FileDigestHex(std::u16string fileName) {

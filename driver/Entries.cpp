@@ -7,9 +7,11 @@
 
 namespace {
 
+// One lookup answers both questions; a second would only repeat it.
 std::string EntryText(const std::u16string& path) {
-  if (IsDirectoryW(path)) return kDirectoryMarker;
-  if (FileSizeW(path) > kMaxFileSize) return kTooLargeMarker;
+  const TPathFacts facts = PathFactsW(path);
+  if (facts.IsDirectory) return kDirectoryMarker;
+  if (facts.Size > kMaxFileSize) return kTooLargeMarker;
   return FileDigestHex(path);
 }
 

@@ -17,17 +17,16 @@ bool FindDataW(const std::u16string& path, os::WIN32_FIND_DATAW& data) {
   return true;
 }
 
-bool IsDirectoryW(const std::u16string& path) {
+TPathFacts PathFactsW(const std::u16string& path) {
   os::WIN32_FIND_DATAW data;
-  return FindDataW(path, data) &&
-         (data.dwFileAttributes & os::FILE_ATTRIBUTE_DIRECTORY) != 0;
+  const bool found = FindDataW(path, data);
+  return {found && (data.dwFileAttributes & os::FILE_ATTRIBUTE_DIRECTORY) != 0,
+          data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow};
 }
 
-std::uint32_t FileSizeW(const std::u16string& path) {
-  os::WIN32_FIND_DATAW data;
-  FindDataW(path, data);
-  return data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow;
-}
+bool IsDirectoryW(const std::u16string& path) { return PathFactsW(path).IsDirectory; }
+
+std::uint32_t FileSizeW(const std::u16string& path) { return PathFactsW(path).Size; }
 
 std::u16string ExtractNameW(const std::u16string& path) {
   std::size_t start = path.size();

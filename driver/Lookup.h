@@ -17,5 +17,12 @@ bool IsDirectoryW(const std::u16string& path);
 // The size, 0xFFFFFFFF from 4 GiB on, and 0 for a path that is not found.
 std::uint32_t FileSizeW(const std::u16string& path);
 
+// Both answers of one lookup, as IsDirectoryW and FileSizeW give them.
+struct TPathFacts {
+  bool IsDirectory;
+  std::uint32_t Size;
+};
+TPathFacts PathFactsW(const std::u16string& path);
+
 // The text after the directory part of the path.
 std::u16string ExtractNameW(const std::u16string& path);

@@ -7,7 +7,9 @@ namespace {
 
 void AppendDigestLines(TReport& report, const std::u16string& digest,
                        const std::u16string& name) {
-  report.Text += digest + u"\n      " + name;
+  report.Text += digest;
+  report.Text += u"\n      ";
+  report.Text += name;
   if (!report.PrevDigest.empty()) {
     const bool equal = report.PrevDigest == digest;
     report.Text += equal ? kEqualMark : kNotEqualMark;
@@ -30,12 +32,15 @@ TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
     report.Text += rtl::WidenAscii(rtl::IntToStr(++number));
     report.Text += u". ";
     const std::u16string name = ExtractNameW(entry.Path);
-    if (entry.Text == kDirectoryMarker)
-      report.Text += name + u" is a directory!\n";
-    else if (entry.Text == kTooLargeMarker)
-      report.Text += name + u" is too large!\n";
-    else
+    if (entry.Text == kDirectoryMarker) {
+      report.Text += name;
+      report.Text += u" is a directory!\n";
+    } else if (entry.Text == kTooLargeMarker) {
+      report.Text += name;
+      report.Text += u" is too large!\n";
+    } else {
       AppendDigestLines(report, rtl::WidenAscii(entry.Text), name);
+    }
   }
   return report;
 }
