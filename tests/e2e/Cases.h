@@ -11,8 +11,11 @@
 //                hexadecimal digits of the box it read
 //   {clipboard}  the line a run that agrees ends with on this platform
 //   {reason:K}   the system's text for failure K, without its final period
+// Fixture names of Windows-only cases may hold "\\" for a file in a folder
+// laid out before it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -158,6 +161,92 @@ inline std::vector<TCase> LinuxCases() {
        OpenFailure("{dir}/fifo", "pipe"), 1},
       {"a device fails at once", kLinux, {}, {"/dev/zero"}, TIcon::Error,
        OpenFailure("/dev/zero", "device"), 1},
+  };
+}
+
+// What the placeholders stand for on Windows. A reason is the system's
+// text for its code, as FormatMessageA gives it where the tests run (Wine's
+// texts differ from Windows's); codes with bit 29 set are the program's own,
+// and their texts stand here.
+struct TWindowsReason {
+  const char* Key;
+  unsigned long Code;
+  const char* OwnText;  // for the program's own codes
+};
+inline constexpr char kWindowsSep[] = "\\";
+inline constexpr char kWindowsModule[] = "sumvane.exe";
+inline constexpr char kWindowsClipboard[] = "The MD5 hash has been copied to the clipboard";
+inline constexpr TWindowsReason kWindowsReasons[] = {
+    {"missing", 2, nullptr},    // ERROR_FILE_NOT_FOUND
+    {"sharing", 32, nullptr},   // ERROR_SHARING_VIOLATION
+    {"pattern", 123, nullptr},  // ERROR_INVALID_NAME
+    {"device", 0x20000003, "The file is a device, not a regular file"},
+};
+
+// Files of a given content whose names, each quoted when it holds a space,
+// fill a command line of exactly `length` characters after the program's
+// own token of `programLength` characters.
+inline TCase LongCommandLineCase(std::size_t length, std::size_t programLength) {
+  TCase c{"a command line of " + std::to_string(length) + " characters", kWindows};
+  std::size_t left = length - programLength;
+  std::vector<std::string> names;
+  while (left > 1) {
+    // At most 200 characters, so that every name fits the classic limit
+    // inside its folder, and the last one still has room for its number.
+    const std::size_t size = left - 1 <= 200 ? left - 1 : std::min<std::size_t>(200, left - 12);
+    std::string name = "n" + std::to_string(1000 + names.size());
+    name += std::string(size - name.size(), 'x');
+    names.push_back(name);
+    left -= size + 1;
+  }
+  c.Text = "MD5 sums for " + std::to_string(names.size()) + " files:\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    c.Fixtures.push_back({names[i], TFixture::File, kAlpha});
+    c.Args.push_back(names[i]);
+    c.Text += Digested(static_cast<int>(i) + 1, kAlphaMd5, names[i], i > 0 ? kEqual : "");
+  }
+  c.Text += "\n{clipboard}";
+  c.Clipboard = kAlphaMd5Lower;
+  return c;
+}
+
+// Paths only Windows has: long ones, drive paths with spaces, devices, and
+// quotes the scanner drops.
+inline std::vector<TCase> WindowsCases() {
+  using F = TFixture;
+  const F alpha{"a.txt", F::File, kAlpha};
+  const std::string deep(150, 'd');
+  const std::string longName = std::string(150, 'f') + ".txt";
+  const std::string header2 = "MD5 sums for 2 files:\n";
+  return {
+      {"a path longer than 260 characters", kWindows,
+       {alpha, {deep, F::Directory}, {deep + "\\" + longName, F::File, kAlpha}},
+       {"{dir}\\" + deep + "\\" + longName, "a.txt"}, TIcon::Information,
+       header2 + Digested(1, kAlphaMd5, longName) + Digested(2, kAlphaMd5, "a.txt", kEqual) +
+           "\n{clipboard}",
+       0, kAlphaMd5Lower},
+      {"a missing file under a long path is named in full", kWindows, {{deep, F::Directory}},
+       {"{dir}\\" + deep + "\\missing" + longName}, TIcon::Error,
+       OpenFailure("{dir}\\" + deep + "\\missing" + longName, "missing"), 1},
+      {"quoted paths with spaces, absolute and relative", kWindows,
+       {{"folder with spaces", F::Directory},
+        {"folder with spaces\\file with spaces.txt", F::File, kAlpha}},
+       {"{dir}\\folder with spaces\\file with spaces.txt",
+        "folder with spaces\\file with spaces.txt"},
+       TIcon::Information,
+       header2 + Digested(1, kAlphaMd5, "file with spaces.txt") +
+           Digested(2, kAlphaMd5, "file with spaces.txt", kEqual) + "\n{clipboard}",
+       0, kAlphaMd5Lower},
+      {"a quoted empty first argument shows the about box", kWindows, {alpha},
+       {"\"\"", "a.txt"}, TIcon::Information, kAboutText},
+      {"quotes inside an argument vanish", kWindows, {alpha}, {"\"a\".txt"},
+       TIcon::Information,
+       "MD5 sums for 1 files:\n" + Digested(1, kAlphaMd5, "a.txt") + "\n{clipboard}", 0,
+       kAlphaMd5Lower},
+      {"a missing name outside the code page shows its default characters", kWindows, {},
+       {"Привет 世界.txt"}, TIcon::Error, OpenFailure("{dir}\\?????? ??.txt", "missing"), 1},
+      {"a device is no file to digest", kWindows, {}, {"NUL"}, TIcon::Error,
+       OpenFailure("\\\\.\\NUL", "device"), 1},
   };
 }
 

@@ -1,0 +1,77 @@
+// Lookups and files through the wide system calls, long paths in their
+// \\?\ form, and opens of disk files only.
+#include <cstddef>
+
+#include "Errors.h"
+#include "LongPaths.h"
+#include "Win32.h"
+
+namespace os {
+namespace {
+
+// Our record is laid out as the system's, so the system fills it in place.
+static_assert(sizeof(WIN32_FIND_DATAW) == sizeof(::WIN32_FIND_DATAW));
+static_assert(offsetof(WIN32_FIND_DATAW, nFileSizeHigh) ==
+              offsetof(::WIN32_FIND_DATAW, nFileSizeHigh));
+static_assert(offsetof(WIN32_FIND_DATAW, cFileName) ==
+              offsetof(::WIN32_FIND_DATAW, cFileName));
+static_assert(offsetof(WIN32_FIND_DATAW, cAlternateFileName) ==
+              offsetof(::WIN32_FIND_DATAW, cAlternateFileName));
+
+::DWORD NotDiskReason(::DWORD type) {
+  if (type == FILE_TYPE_PIPE) return win32::kErrorIsPipe;
+  if (type == FILE_TYPE_CHAR) return win32::kErrorIsDevice;
+  return win32::kErrorNotDiskFile;
+}
+
+}  // namespace
+
+HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData) {
+  const std::wstring path = win32::LongPathForm(win32::ToSystem(fileName));
+  return win32::FromSystem(
+      ::FindFirstFileW(path.c_str(), reinterpret_cast<::WIN32_FIND_DATAW*>(findData)));
+}
+
+BOOL FindClose(HANDLE findFile) { return ::FindClose(win32::ToSystem(findFile)); }
+
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                   void* securityAttributes, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE templateFile) {
+  const std::wstring path = win32::LongPathForm(win32::ToSystem(fileName));
+  ::HANDLE file = ::CreateFileW(path.c_str(), desiredAccess, shareMode,
+                                static_cast<::LPSECURITY_ATTRIBUTES>(securityAttributes),
+                                creationDisposition, flagsAndAttributes,
+                                win32::ToSystem(templateFile));
+  if (win32::FromSystem(file) == win32::kInvalidHandle) return win32::kInvalidHandle;
+  // Devices and pipes open too, but only files on disk are digested.
+  const ::DWORD type = ::GetFileType(file);
+  if (type != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    ::SetLastError(NotDiskReason(type));
+    return win32::kInvalidHandle;
+  }
+  return win32::FromSystem(file);
+}
+
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
+              void* overlapped) {
+  ::DWORD done = 0;
+  const ::BOOL ok = ::ReadFile(win32::ToSystem(file), buffer, bytesToRead, &done,
+                               static_cast<::LPOVERLAPPED>(overlapped));
+  if (bytesRead != nullptr) *bytesRead = done;
+  return ok;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
+                     DWORD moveMethod) {
+  ::LONG high = distanceToMoveHigh != nullptr ? *distanceToMoveHigh : 0;
+  const ::DWORD low = ::SetFilePointer(win32::ToSystem(file), distanceToMove,
+                                       distanceToMoveHigh != nullptr ? &high : nullptr,
+                                       moveMethod);
+  if (distanceToMoveHigh != nullptr) *distanceToMoveHigh = high;
+  return low;
+}
+
+BOOL CloseHandle(HANDLE object) { return ::CloseHandle(win32::ToSystem(object)); }
+
+}  // namespace os

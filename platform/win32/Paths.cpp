@@ -1,0 +1,54 @@
+// Path rules of Windows: backslash and the drive colon end the directory
+// part of a name; a lookup drops one trailing backslash.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Win32.h"
+
+namespace os {
+namespace {
+
+// The 8-bit form takes no name longer than the classic limit; the wide one
+// does, so a long name goes that way, through the same code page.
+::DWORD LongFullPathNameA(LPCSTR fileName, ::DWORD bufferLength, LPSTR buffer,
+                          LPSTR* filePart) {
+  const int nameLength = ::MultiByteToWideChar(CP_ACP, 0, fileName, -1, nullptr, 0);
+  if (nameLength <= 0) return 0;
+  std::vector<wchar_t> name(static_cast<std::size_t>(nameLength));
+  ::MultiByteToWideChar(CP_ACP, 0, fileName, -1, name.data(), nameLength);
+  const ::DWORD needed = ::GetFullPathNameW(name.data(), 0, nullptr, nullptr);
+  if (needed == 0) return 0;
+  std::vector<wchar_t> full(needed);
+  const ::DWORD length = ::GetFullPathNameW(name.data(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return 0;
+  const int wideLength = static_cast<int>(length);
+  const int ansiLength = ::WideCharToMultiByte(CP_ACP, 0, full.data(), wideLength, nullptr, 0,
+                                               nullptr, nullptr);
+  if (ansiLength <= 0) return 0;
+  const auto size = static_cast<::DWORD>(ansiLength);
+  if (buffer == nullptr || size >= bufferLength) return size + 1;
+  ::WideCharToMultiByte(CP_ACP, 0, full.data(), wideLength, buffer, ansiLength, nullptr,
+                        nullptr);
+  buffer[size] = '\0';
+  if (filePart != nullptr) {
+    char* slash = std::strrchr(buffer, '\\');
+    *filePart = slash == nullptr || slash[1] == '\0' ? nullptr : slash + 1;
+  }
+  return size;
+}
+
+}  // namespace
+
+DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
+                       LPSTR* filePart) {
+  const ::DWORD length = ::GetFullPathNameA(fileName, bufferLength, buffer, filePart);
+  if (length == 0 && fileName != nullptr && std::strlen(fileName) >= MAX_PATH)
+    return LongFullPathNameA(fileName, bufferLength, buffer, filePart);
+  return length;
+}
+
+bool IsNameDelimiter(WCHAR c) { return c == u'\\' || c == u':'; }
+bool IsTrailingSlash(WCHAR c) { return c == u'\\'; }
+
+}  // namespace os

@@ -1,0 +1,39 @@
+// The process on Windows: the system's command line, the program's own
+// module and string table, and its end.
+#include "Win32.h"
+
+namespace os {
+
+// The system keeps the command line itself; argv adds nothing to it.
+void StartPlatform(int /*argc*/, char** /*argv*/) {}
+
+LPCWSTR GetCommandLineW() { return reinterpret_cast<LPCWSTR>(::GetCommandLineW()); }
+
+void ExitProcess(UINT exitCode) { ::ExitProcess(exitCode); }
+
+HINSTANCE ProgramInstance() { return ::GetModuleHandleW(nullptr); }
+
+SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* buffer, SIZE_T length) {
+  ::MEMORY_BASIC_INFORMATION info{};
+  if (buffer == nullptr || length < sizeof *buffer ||
+      ::VirtualQuery(address, &info, sizeof info) == 0)
+    return 0;
+  buffer->BaseAddress = info.BaseAddress;
+  buffer->AllocationBase = info.AllocationBase;
+  buffer->AllocationProtect = info.AllocationProtect;
+  buffer->RegionSize = info.RegionSize;
+  buffer->State = info.State;
+  buffer->Protect = info.Protect;
+  buffer->Type = info.Type;
+  return sizeof *buffer;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  return ::GetModuleFileNameA(static_cast<::HMODULE>(module), fileName, size);
+}
+
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
+  return ::LoadStringA(static_cast<::HINSTANCE>(instance), id, buffer, bufferMax);
+}
+
+}  // namespace os

@@ -1,0 +1,139 @@
+// Runs the real Windows program on each case of the shared table and reads
+// its real message box: caption, text, icon, whether it stays on top, the
+// clipboard while it is open and after the program ended, and the exit code.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "Harness.h"
+
+namespace e2e {
+// Names a case by its title in test output.
+void PrintTo(const TCase& c, std::ostream* out) { *out << c.Title; }
+}  // namespace e2e
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::win32;
+
+// What the clipboard holds before each run; a run that leaves it alone
+// leaves this.
+constexpr wchar_t kUntouched[] = L"clipboard before the run";
+// The program's own token on the command line: the shell gives a full path,
+// the harness names the program to start apart and keeps the line short.
+constexpr char kProgramToken[] = "sumvane.exe";
+
+std::wstring Program() { return BesideTests(Wide(SUMVANE_PROGRAM_FROM_TESTS)); }
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The system's text for a code as the program shows it: no trailing blanks,
+// controls or periods.
+std::string ReasonText(const TWindowsReason& reason) {
+  if (reason.OwnText != nullptr) return reason.OwnText;
+  char buffer[256] = {};
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, reason.Code, 0, buffer, sizeof buffer, nullptr);
+  while (length > 0 && (static_cast<unsigned char>(buffer[length - 1]) <= 0x20 ||
+                        buffer[length - 1] == '.'))
+    --length;
+  return std::string(buffer, length);
+}
+
+std::string Expand(std::string text, const std::string& dir) {
+  text = ReplaceAll(text, "{sep}", kWindowsSep);
+  text = ReplaceAll(text, "{dir}", dir);
+  text = ReplaceAll(text, "{module}", kWindowsModule);
+  text = ReplaceAll(text, "{clipboard}", kWindowsClipboard);
+  for (const TWindowsReason& reason : kWindowsReasons)
+    text = ReplaceAll(text, "{reason:" + std::string(reason.Key) + "}", ReasonText(reason));
+  return text;
+}
+
+// The line as the shell writes it: each argument quoted when it holds a
+// space.
+std::wstring CommandLine(const TCase& c, const std::string& dir) {
+  std::wstring line = Wide(kProgramToken);
+  for (const std::string& arg : c.Args) {
+    const std::wstring wide = Wide(Expand(arg, dir));
+    line += wide.find(L' ') == std::wstring::npos ? L" " + wide : L" \"" + wide + L"\"";
+  }
+  return line;
+}
+
+TShownIcon Expected(TIcon icon) {
+  switch (icon) {
+    case TIcon::Information: return TShownIcon::Information;
+    case TIcon::Exclamation: return TShownIcon::Exclamation;
+    case TIcon::Error: return TShownIcon::Error;
+  }
+  return TShownIcon::None;
+}
+
+const char* Name(TShownIcon icon) {
+  switch (icon) {
+    case TShownIcon::Information: return "information";
+    case TShownIcon::Exclamation: return "exclamation";
+    case TShownIcon::Error: return "error";
+    case TShownIcon::None: break;
+  }
+  return "none";
+}
+
+void Check(const TCase& c) {
+  TFolder folder;
+  THolders holders;
+  ASSERT_TRUE(LayOut(folder, c, holders));
+  ASSERT_TRUE(PutClipboardText(kUntouched));
+  const std::string dir = Utf8(folder.Path());
+  const std::wstring line = CommandLine(c, dir);
+  const TRun run = RunProgram(Program(), line, folder.Path());
+  ASSERT_TRUE(run.Started) << "cannot start " << Utf8(Program()) << ", error "
+                           << GetLastError() << ", line of " << line.size();
+  ASSERT_TRUE(run.BoxShown) << "no box; exit code " << run.ExitCode;
+
+  const bool error = c.Icon == TIcon::Error;
+  EXPECT_EQ(Utf8(run.Box.Caption), error ? kErrorCaption : kCaption);
+  const std::string text = std::regex_replace(Utf8(run.Box.Text),
+                                              std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
+  EXPECT_EQ(text, Expand(c.Text, dir));
+  EXPECT_STREQ(Name(run.Box.Icon), Name(Expected(c.Icon)));
+  // Only the about box is system-modal, and so stays on top.
+  EXPECT_EQ(run.Box.Topmost, c.Text == kAboutText);
+  const std::wstring clipboard = c.Clipboard.empty() ? kUntouched : Wide(c.Clipboard);
+  EXPECT_EQ(Utf8(run.ClipboardWhileOpen), Utf8(clipboard)) << "while the box is open";
+  EXPECT_TRUE(run.Ended);
+  EXPECT_EQ(run.ExitCode, static_cast<DWORD>(c.ExitCode));
+  EXPECT_EQ(Utf8(ClipboardText()), Utf8(clipboard)) << "after the program ended";
+}
+
+class EndToEnd : public testing::TestWithParam<TCase> {};
+
+TEST_P(EndToEnd, ShowsWhatTheCaseExpects) { Check(GetParam()); }
+
+std::vector<TCase> WindowsTable() {
+  std::vector<TCase> table;
+  for (auto& c : SharedCases()) table.push_back(c);
+  for (auto& c : WindowsCases()) table.push_back(c);
+  // The longest line the system takes is 32,767 characters with its NUL.
+  table.push_back(LongCommandLineCase(32766, std::string(kProgramToken).size()));
+  table.push_back(ManyFilesCase(1000));
+  return table;
+}
+
+std::string CaseName(const testing::TestParamInfo<TCase>& info) {
+  std::string name;
+  for (const char c : info.param.Title)
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return std::to_string(info.index) + "_" + name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndToEnd, testing::ValuesIn(WindowsTable()), CaseName);
+
+}  // namespace

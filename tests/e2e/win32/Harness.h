@@ -1,0 +1,88 @@
+// The Windows end-to-end harness: lays out a case's files, starts the
+// program, and reads its message box, its clipboard and its exit code.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef UNICODE
+#define UNICODE  // the wide forms of the system's resource names (IDI_...)
+#endif
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/Cases.h"
+
+namespace e2e::win32 {
+
+std::wstring Wide(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
+
+// A fresh folder under the user's temporary folder, removed afterwards.
+class TFolder {
+ public:
+  TFolder();
+  TFolder(const TFolder&) = delete;
+  TFolder& operator=(const TFolder&) = delete;
+  ~TFolder();
+  const std::wstring& Path() const { return FPath; }
+
+ private:
+  std::wstring FPath;
+};
+
+// The holder processes of a case: each keeps one file open for writing
+// until the case ends.
+class THolders {
+ public:
+  THolders() = default;
+  THolders(const THolders&) = delete;
+  THolders& operator=(const THolders&) = delete;
+  ~THolders();
+  // True once the holder has the file open.
+  bool Hold(const std::wstring& path);
+
+ private:
+  std::vector<HANDLE> FProcesses;
+};
+
+// Lays out the case's fixtures in the folder; false when one failed.
+bool LayOut(const TFolder& folder, const TCase& c, THolders& holders);
+
+// The clipboard's Unicode text, empty when it holds none.
+std::wstring ClipboardText();
+bool PutClipboardText(const std::wstring& text);
+
+enum class TShownIcon { None, Information, Exclamation, Error };
+
+struct TBox {
+  std::wstring Caption;
+  std::wstring Text;
+  bool Topmost = false;
+  TShownIcon Icon = TShownIcon::None;
+};
+
+struct TRun {
+  bool Started = false;
+  bool BoxShown = false;
+  TBox Box;
+  std::wstring ClipboardWhileOpen;
+  bool Ended = false;
+  DWORD ExitCode = 0;
+};
+
+// Starts the program with the command line in the folder, waits for its
+// message box, reads it and the clipboard, presses OK and waits for the end.
+TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
+                const std::wstring& folder);
+
+// The path of a file next to the running test program, or relative to it.
+std::wstring BesideTests(const std::wstring& relative);
+
+}  // namespace e2e::win32

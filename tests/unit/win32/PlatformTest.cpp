@@ -1,0 +1,158 @@
+// The Windows services where they add to the system's own: path rules, long
+// paths, opens of disk files only, and the sharing rule, on real files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "digest/MD5.h"
+#include "driver/Lookup.h"
+#include "filestream/FileStreamW.h"
+#include "platform/RtlExceptions.h"
+#include "platform/win32/LongPaths.h"
+// After our headers, whose names <windows.h> would turn into macros.
+#include "platform/win32/Win32.h"
+
+namespace {
+
+// A fresh folder under the user's temporary folder, removed afterwards.
+class TTempFolder {
+ public:
+  TTempFolder() {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    for (unsigned n = GetCurrentProcessId();; ++n) {
+      FPath = std::wstring(temp) + L"sumvane-unit-" + std::to_wstring(n);
+      if (CreateDirectoryW(FPath.c_str(), nullptr)) break;
+    }
+  }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+  ~TTempFolder() { Remove(L"\\\\?\\" + FPath); }
+
+  const std::wstring& Path() const { return FPath; }
+
+ private:
+  static void Remove(const std::wstring& path) {
+    WIN32_FIND_DATAW data;
+    const HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          Remove(path + L"\\" + name);
+        else
+          DeleteFileW((path + L"\\" + name).c_str());
+      } while (FindNextFileW(search, &data));
+      FindClose(search);
+    }
+    RemoveDirectoryW(path.c_str());
+  }
+
+  std::wstring FPath;
+};
+
+std::u16string U16(const std::wstring& text) { return {text.begin(), text.end()}; }
+
+// Writes a file by a name of any length, through the \\?\ form.
+void WriteFile(const std::wstring& path, const std::string& content) {
+  const HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string OpenFailureMessage(const std::u16string& name) {
+  try {
+    TFileStreamW stream(name, 0x20);
+  } catch (const rtl::EFOpenError& failure) {
+    return failure.Message();
+  }
+  return "(opened)";
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(NameRoutines, UseBackslashAndTheDriveColon) {
+  struct TCase {
+    const char16_t* Path;
+    const char16_t* Stripped;
+    const char16_t* Name;
+  };
+  const TCase cases[] = {
+      {u"", u"", u""},
+      {u"a.txt", u"a.txt", u"a.txt"},
+      {u"C:\\dir\\a.txt", u"C:\\dir\\a.txt", u"a.txt"},
+      {u"C:\\dir\\", u"C:\\dir", u""},
+      {u"dir\\\\", u"dir\\", u""},
+      {u"C:a.txt", u"C:a.txt", u"a.txt"},
+      {u"\\\\server\\share\\b.bin", u"\\\\server\\share\\b.bin", u"b.bin"},
+      {u"dir/a.txt", u"dir/a.txt", u"dir/a.txt"},  // the shell never passes '/'
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(StripTrailingSlashW(c.Path), c.Stripped);
+    EXPECT_EQ(ExtractNameW(c.Path), c.Name);
+  }
+}
+
+TEST(LongPathForm, PrefixesOnlyAbsolutePathsTooLongForTheClassicLimit) {
+  const std::wstring part(200, L'd');
+  const std::wstring longDrive = L"C:\\" + part + L"\\" + part;
+  EXPECT_EQ(os::win32::LongPathForm(L"C:\\short\\a.txt"), L"C:\\short\\a.txt");
+  EXPECT_EQ(os::win32::LongPathForm(longDrive.c_str()), L"\\\\?\\" + longDrive);
+  EXPECT_EQ(os::win32::LongPathForm((L"C:\\x\\..\\" + part + L"\\" + part).c_str()),
+            L"\\\\?\\" + longDrive);
+  EXPECT_EQ(os::win32::LongPathForm((L"\\\\server\\share\\" + part + L"\\" + part).c_str()),
+            L"\\\\?\\UNC\\server\\share\\" + part + L"\\" + part);
+  const std::wstring relative = part + L"\\" + part;
+  EXPECT_EQ(os::win32::LongPathForm(relative.c_str()), relative);
+  const std::wstring prefixed = L"\\\\?\\" + longDrive;
+  EXPECT_EQ(os::win32::LongPathForm(prefixed.c_str()), prefixed);
+}
+
+TEST(LongPaths, AreLookedUpOpenedAndDigested) {
+  TTempFolder folder;
+  const std::wstring dir = folder.Path() + L"\\" + std::wstring(150, L'd');
+  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + dir).c_str(), nullptr));
+  const std::wstring file = dir + L"\\" + std::wstring(150, L'f') + L".txt";
+  ASSERT_GT(file.size(), 300u);
+  WriteFile(file, "abc");
+  EXPECT_TRUE(IsDirectoryW(U16(dir)));
+  EXPECT_TRUE(IsDirectoryW(U16(dir + L"\\")));
+  EXPECT_EQ(FileSizeW(U16(file)), 3u);
+  EXPECT_EQ(FileDigestHex(U16(file)), "900150983CD24FB0D6963F7D28E17F72");
+}
+
+TEST(LongPaths, AMissingOneNamesItsFullPathInTheFailure) {
+  TTempFolder folder;
+  const std::wstring missing = folder.Path() + L"\\" + std::wstring(300, L'm');
+  const std::string message = OpenFailureMessage(U16(missing));
+  std::string full(missing.begin(), missing.end());
+  EXPECT_NE(message.find("\"" + full + "\""), std::string::npos) << message;
+}
+
+TEST(Opens, ADeviceIsNoFileToDigest) {
+  EXPECT_TRUE(EndsWith(OpenFailureMessage(u"NUL"), "The file is a device, not a regular file"))
+      << OpenFailureMessage(u"NUL");
+}
+
+TEST(Opens, AFileOpenForWritingIsRefused) {
+  TTempFolder folder;
+  const std::wstring path = folder.Path() + L"\\held.txt";
+  WriteFile(path, "abc");
+  const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(FileOpenW(U16(path), 0x20), os::win32::kInvalidHandle);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  CloseHandle(writer);
+  const os::HANDLE reader = FileOpenW(U16(path), 0x20);
+  EXPECT_GE(reader, 0);
+  os::CloseHandle(reader);
+}
+
+}  // namespace
