@@ -26,3 +26,5 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/Sumvane.rc PROPERTIES
 enable_language(RC)
 target_sources(sumvane PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/Sumvane.rc)
 set_target_properties(sumvane PROPERTIES WIN32_EXECUTABLE ON)
+# The released program carries no symbols.
+target_link_options(sumvane PRIVATE $<$<CONFIG:Release>:-s>)
