@@ -103,6 +103,9 @@ GtkWidget* NewDialog(const char* text, const char* caption, TDesktopIcon icon,
   gtk_window_set_title(window, title);
   g_free(title);
   gtk_window_set_keep_above(window, keepAbove ? TRUE : FALSE);
+  // With no owner window the box is the program's only window, so it must
+  // not drop out of the taskbar as a message dialog otherwise does.
+  gtk_window_set_skip_taskbar_hint(window, FALSE);
   PutIcon(GTK_MESSAGE_DIALOG(dialog), icon);
   PutText(GTK_MESSAGE_DIALOG(dialog), text);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
