@@ -27,11 +27,27 @@ enum class TIcon { Information, Exclamation, Error };
 enum TPlatform : unsigned { kLinux = 1, kWindows = 2, kBoth = 3 };
 
 struct TFixture {
-  enum TKind { File, Directory, Sparse, Fifo, HeldForWriting };
+  enum TKind {
+    File, Directory, Sparse, Fifo, HeldForWriting,
+    // Linux only:
+    Symlink,               // a symbolic link to Content
+    Unreadable,            // a file of Content with mode 000
+    Growing,               // grows to Size while the program runs
+    Shrinking,             // shrinks from Size while the program runs
+    SwappedWithDirectory,  // a file of Content, swapped with a directory
+    SwappedWithFifo,       // ... or with a FIFO, over and over while it runs
+  };
   std::string Name;
   TKind Kind = File;
-  std::string Content;     // File and HeldForWriting
-  std::uint64_t Size = 0;  // Sparse
+  std::string Content;     // File, HeldForWriting, Unreadable, the swapped file; a link's target
+  std::uint64_t Size = 0;  // Sparse, Growing, Shrinking
+};
+
+// What the program shows and how it ends.
+struct TOutcome {
+  TIcon Icon = TIcon::Information;
+  std::string Text;
+  int ExitCode = 0;
 };
 
 struct TCase {
@@ -44,6 +60,9 @@ struct TCase {
   int ExitCode = 0;
   // The lower-case digest the clipboard holds afterwards; empty: untouched.
   std::string Clipboard;
+  // Outcomes as good as the one above, for files that change while the
+  // program runs; the runner then runs the case several times.
+  std::vector<TOutcome> OrElse;
 };
 
 inline constexpr char kCaption[] = "Sumvane by Vornhal";
@@ -263,6 +282,112 @@ inline TCase ManyFilesCase(int count) {
   many.Text += "\n{clipboard}";
   many.Clipboard = kAlphaMd5Lower;
   return many;
+}
+
+// A file that changes while the program runs holds, at every moment, the
+// first k chunks of one pattern (byte i is i mod 251), k from 0 to 16; these
+// are the digests of those states, computed once with an independent tool.
+inline constexpr std::uint64_t kChangingChunk = 65536;
+inline constexpr std::uint64_t kChangingSize = 16 * kChangingChunk;
+inline constexpr const char* kChangingMd5[] = {
+    "D41D8CD98F00B204E9800998ECF8427E", "9CC60713923528A1DD94E1C1AB0EBC9E",
+    "D02199A197FB4B1777525FE375F9F5F1", "7BDB1004B1D46218E255EAF082C14E64",
+    "F6224C81F6D6B0C9C260A4F677F5DB6F", "7EA55D67D6758A85CBA952D66B6EB757",
+    "AA4F826EECCAFA622A8DDA5166B6A0FB", "02B2C645238B2A2DBBAC5FCEEA327195",
+    "CAD29D4E367797F6AC5F1CC7C52768A4", "8A4FC6724CA5D9F51EC958D6B177D727",
+    "1F3EFF21D14F6B817F71722126E62D67", "1C48484D3AB57103007C4966C529BB06",
+    "0791083CB15D6F8F36FC4868EFABB7A8", "0458A1A8D0C487E49D938724EA708469",
+    "521AA8D2CB11D59E9F0C1D8130B4D224", "026989FA6D7C2A28C944831539923A1A",
+    "8F293A2F6C19B345152F7A49BB4C643C",
+};
+
+inline std::string LowerHex(std::string digest) {
+  for (char& c : digest)
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  return digest;
+}
+
+// A file that changes under the program: its report gives the digest of
+// one state the file was really in, or the open fails as the file was
+// being written; never a digest of bytes that were not there together.
+inline TCase ChangingCase(const std::string& title, TFixture::TKind kind,
+                          const std::string& name, bool mayBeHeld) {
+  const auto report = [&](const char* digest) {
+    return "MD5 sums for 1 files:\n" + Digested(1, digest, name) + "\n{clipboard}";
+  };
+  TCase c{title, kLinux, {{name, kind, "", kChangingSize}}, {name}, TIcon::Information,
+          report(kChangingMd5[16]), 0, LowerHex(kChangingMd5[16])};
+  for (const char* digest : kChangingMd5) c.OrElse.push_back({TIcon::Information, report(digest)});
+  if (mayBeHeld)
+    c.OrElse.push_back({TIcon::Error, OpenFailure("{dir}{sep}" + name, "sharing"), 1});
+  return c;
+}
+
+// Inputs meant to break the program. Each ends in a clear result: never a
+// crash, a hang, a wrong digest, or a report of what did not happen.
+inline std::vector<TCase> HostileCases() {
+  using F = TFixture;
+  const F alpha{"a.txt", F::File, kAlpha};
+  const std::string one = "MD5 sums for 1 files:\n";
+  // Twenty folders of 200 characters: a path of more than 4,000 characters
+  // that Linux still opens; five more pass its limit of 4,096.
+  std::string deep, deeper;
+  for (char level = 'a'; level < 'a' + 20; ++level) deep += std::string(200, level) + "/";
+  deeper = deep;
+  for (char level = 'u'; level < 'u' + 5; ++level) deeper += std::string(200, level) + "/";
+  // Every byte but NUL and '/', spread over four names.
+  std::vector<std::string> byteNames(4);
+  for (int b = 1; b < 256; ++b)
+    if (b != '/') byteNames[static_cast<std::size_t>(b / 64)] += static_cast<char>(b);
+  TCase bytes{"names holding every byte but NUL and the separator", kLinux};
+  bytes.Text = "MD5 sums for 4 files:\n";
+  for (std::size_t i = 0; i < byteNames.size(); ++i) {
+    bytes.Fixtures.push_back({byteNames[i], F::File, kAlpha});
+    bytes.Args.push_back(byteNames[i]);
+    bytes.Text += Digested(static_cast<int>(i) + 1, kAlphaMd5, byteNames[i], i > 0 ? kEqual : "");
+  }
+  bytes.Text += "\n{clipboard}";
+  bytes.Clipboard = kAlphaMd5Lower;
+  TCase many = ManyFilesCase(20000);
+  many.Platforms = kLinux;
+
+  const std::string swappedFile = one + Digested(1, kAlphaMd5, "x") + "\n{clipboard}";
+  return {
+      many,
+      bytes,
+      {"a path of more than 4,000 characters", kLinux, {{deep + "leaf.txt", F::File, kAlpha}},
+       {deep + "leaf.txt"}, TIcon::Information,
+       one + Digested(1, kAlphaMd5, "leaf.txt") + "\n{clipboard}", 0, kAlphaMd5Lower},
+      {"a path beyond the system's limit fails the run", kLinux,
+       // Its text is longer than the box's 1,023 characters: every runner cuts
+       // the expected text of an error box to that length, as the box does.
+       {{deeper + "leaf.txt", F::File, kAlpha}}, {deeper + "leaf.txt"}, TIcon::Error,
+       OpenFailure("{dir}{sep}" + deeper + "leaf.txt", "toolong"), 1},
+      {"a loop of symbolic links fails the run", kLinux,
+       {{"ping", F::Symlink, "pong"}, {"pong", F::Symlink, "ping"}}, {"ping"}, TIcon::Error,
+       OpenFailure("{dir}{sep}ping", "loop"), 1},
+      {"a dangling link fails the run", kLinux, {{"dangling", F::Symlink, "nowhere"}},
+       {"dangling"}, TIcon::Error, OpenFailure("{dir}{sep}dangling", "missing"), 1},
+      {"links to a directory and to a file count as what they point to", kLinux,
+       {alpha, {"dir", F::Directory}, {"dirlink", F::Symlink, "dir"}, {"alink", F::Symlink, "a.txt"}},
+       {"dirlink", "alink", "dirlink{sep}"}, TIcon::Information,
+       "MD5 sums for 3 files:\n 1. dirlink is a directory!\n 2.  is a directory!\n" +
+           Digested(3, kAlphaMd5, "alink") + "\n{clipboard}",
+       0, kAlphaMd5Lower},
+      {"a file nobody may read fails the run", kLinux,
+       {alpha, {"locked.txt", F::Unreadable, kAlpha}}, {"a.txt", "locked.txt"}, TIcon::Error,
+       OpenFailure("{dir}{sep}locked.txt", "denied"), 1},
+      ChangingCase("a file that grows while it is digested", F::Growing, "grows.bin", true),
+      ChangingCase("a file that shrinks while it is digested", F::Shrinking, "shrinks.bin", false),
+      {"a file swapped with a directory between lookup and open", kLinux,
+       {{"x", F::SwappedWithDirectory, kAlpha}}, {"x"}, TIcon::Information, swappedFile, 0,
+       kAlphaMd5Lower,
+       {{TIcon::Information, one + " 1. x is a directory!\n"},
+        {TIcon::Error, OpenFailure("{dir}{sep}x", "isdir"), 1}}},
+      {"a file swapped with a FIFO between lookup and open", kLinux,
+       {{"x", F::SwappedWithFifo, kAlpha}}, {"x"}, TIcon::Information, swappedFile, 0,
+       kAlphaMd5Lower, {{TIcon::Error, OpenFailure("{dir}{sep}x", "pipe"), 1}}},
+  };
 }
 
 }  // namespace e2e

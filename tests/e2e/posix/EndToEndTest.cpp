@@ -1,6 +1,7 @@
 // Runs the built program in its terminal form on each case of the shared
 // table: the box's text arrives on standard output, or on standard error
 // for the error box.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,15 +32,27 @@ namespace {
 using e2e::TCase;
 using e2e::TFixture;
 using e2e::TIcon;
+using e2e::TOutcome;
 
 struct TRun {
   std::string Out, Err;
   int ExitCode = -1;
 };
 
-// Runs the program in dir with args, reading both outputs to their end; a
-// run that outlives the limit is killed and fails the case.
-TRun RunProgram(const std::string& dir, const std::vector<std::string>& args) {
+// The program, or, for a run as an unprivileged user, the tool that drops
+// root's rights first; then the arguments.
+std::vector<std::string> CommandFor(const std::vector<std::string>& args, bool unprivileged) {
+  std::vector<std::string> command;
+  if (unprivileged)
+    command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+  command.emplace_back(SUMVANE_PROGRAM);
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
+// Runs the command in dir, reading both outputs to their end; a run that
+// outlives the limit is killed and fails the case.
+TRun RunProgram(const std::string& dir, const std::vector<std::string>& command) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
   const pid_t child = fork();
@@ -48,10 +62,10 @@ TRun RunProgram(const std::string& dir, const std::vector<std::string>& args) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> argv{const_cast<char*>(SUMVANE_PROGRAM)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(SUMVANE_PROGRAM, argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(out[1]);
@@ -93,6 +107,10 @@ const std::map<std::string, std::string> kReasons = {
     {"pipe", "The file is a named pipe, not a regular file"},
     {"device", "The file is a device, not a regular file"},
     {"io", "Input/output error"},
+    {"loop", "Too many levels of symbolic links"},
+    {"denied", "Permission denied"},
+    {"isdir", "Is a directory"},
+    {"toolong", "File name too long"},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -119,49 +137,223 @@ std::string TerminalText(const std::string& text) {
   return lines;
 }
 
-// Keeps each file open for writing that the case asks to be held, for as
-// long as the run lasts.
-class THeldFiles {
- public:
-  ~THeldFiles() {
-    for (const int fd : FFds) close(fd);
+// What the terminal shows of an outcome: an error box's text is cut to the
+// box's limit first.
+std::string ShownText(const TOutcome& outcome, const std::string& dir) {
+  constexpr std::size_t kErrorBoxLimit = 1023;
+  std::string text = Expand(outcome.Text, dir);
+  if (outcome.Icon == TIcon::Error && text.size() > kErrorBoxLimit) text.resize(kErrorBoxLimit);
+  return TerminalText(text);
+}
+
+bool Shows(const TRun& run, const TOutcome& outcome, const std::string& dir) {
+  const std::string expected = ShownText(outcome, dir);
+  const bool error = outcome.Icon == TIcon::Error;
+  return run.ExitCode == outcome.ExitCode && run.Out == (error ? "" : expected) &&
+         run.Err == (error ? expected : "");
+}
+
+// Each byte of the changing file's pattern, as the case table describes it.
+std::string ChangingContent() {
+  std::string content(e2e::kChangingSize, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i % 251);
+  return content;
+}
+
+// Files, and directories on the way to them, made step by step from dirFd
+// so that no path handed to the system exceeds its limit.
+void WriteNested(const std::string& root, const std::string& name, const std::string& content) {
+  int fd = open(root.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+  std::size_t start = 0;
+  for (std::size_t slash = name.find('/'); slash != std::string::npos;
+       start = slash + 1, slash = name.find('/', start)) {
+    const std::string part = name.substr(start, slash - start);
+    mkdirat(fd, part.c_str(), 0755);
+    const int next = openat(fd, part.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+    close(fd);
+    fd = next;
   }
+  const int file = openat(fd, name.substr(start).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(file, 0) << name.substr(start);
+  ASSERT_EQ(write(file, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+  close(file);
+  close(fd);
+}
+
+// Removes everything below dirFd, however deep, by names relative to it.
+void RemoveBelow(int dirFd) {
+  DIR* dir = fdopendir(dirFd);
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (unlinkat(dirfd(dir), name.c_str(), 0) == 0) continue;
+    const int sub = openat(dirfd(dir), name.c_str(), O_DIRECTORY | O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub >= 0) RemoveBelow(sub);
+    unlinkat(dirfd(dir), name.c_str(), AT_REMOVEDIR);
+  }
+  closedir(dir);
+}
+
+// A case's folder, emptied before it is removed, so that trees too deep
+// for a path of their own go too.
+class TCaseDir : public TTempDir {
+ public:
+  ~TCaseDir() { RemoveBelow(open(Path().c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC)); }
+};
+
+// The processes that keep files open or change them for as long as the
+// run lasts; all of them end with it.
+class THelpers {
+ public:
+  THelpers() = default;
+  THelpers(const THelpers&) = delete;
+  THelpers& operator=(const THelpers&) = delete;
+  ~THelpers() {
+    for (const int fd : FFds) close(fd);
+    for (const pid_t pid : FPids) kill(pid, SIGKILL);
+    for (const pid_t pid : FPids) waitpid(pid, nullptr, 0);
+  }
+
   void Hold(const std::string& path) { FFds.push_back(open(path.c_str(), O_WRONLY)); }
+
+  // Runs body in a child process of its own.
+  template <class Body>
+  void Start(Body body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      body();
+      _exit(0);
+    }
+    FPids.push_back(pid);
+  }
 
  private:
   std::vector<int> FFds;
+  std::vector<pid_t> FPids;
 };
 
-void LayOut(const TTempDir& dir, const TCase& c, THeldFiles& held) {
-  for (const TFixture& f : c.Fixtures) {
-    switch (f.Kind) {
-      case TFixture::File: dir.WriteFile(f.Name, f.Content); break;
-      case TFixture::Directory: dir.MakeDir(f.Name); break;
-      case TFixture::Sparse: dir.SparseFile(f.Name, f.Size); break;
-      case TFixture::Fifo: ASSERT_EQ(mkfifo(dir.Path(f.Name).c_str(), 0600), 0); break;
-      case TFixture::HeldForWriting:
-        dir.WriteFile(f.Name, f.Content);
-        held.Hold(dir.Path(f.Name));
-        break;
+constexpr useconds_t kChangePause = 3000;
+
+// Appends the pattern chunk by chunk; each write opens and closes the file,
+// as a program saving in pieces would.
+void StartGrowing(THelpers& helpers, const std::string& path) {
+  std::ofstream(path, std::ios::binary).flush();
+  helpers.Start([path, content = ChangingContent()] {
+    for (std::size_t at = 0; at < content.size(); at += e2e::kChangingChunk) {
+      const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+      if (write(fd, content.data() + at, e2e::kChangingChunk) < 0) _exit(1);
+      close(fd);
+      usleep(kChangePause);
     }
+  });
+}
+
+void StartShrinking(THelpers& helpers, const TTempDir& dir, const std::string& name) {
+  dir.WriteFile(name, ChangingContent());
+  helpers.Start([path = dir.Path(name)] {
+    for (auto size = static_cast<off_t>(e2e::kChangingSize); size > 0;) {
+      size -= static_cast<off_t>(e2e::kChangingChunk);
+      if (truncate(path.c_str(), size) != 0) _exit(1);
+      usleep(kChangePause);
+    }
+  });
+}
+
+// Swaps the file with its partner, a directory or a FIFO, in one atomic
+// step, over and over: the name always exists, as one or the other.
+void StartSwapping(THelpers& helpers, const TTempDir& dir, const TFixture& f) {
+  dir.WriteFile(f.Name, f.Content);
+  const std::string path = dir.Path(f.Name);
+  const std::string partner = dir.Path("." + f.Name + ".partner");
+  if (f.Kind == TFixture::SwappedWithDirectory)
+    ASSERT_EQ(mkdir(partner.c_str(), 0755), 0);
+  else
+    ASSERT_EQ(mkfifo(partner.c_str(), 0600), 0);
+  ASSERT_EQ(renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, partner.c_str(), RENAME_EXCHANGE), 0)
+      << std::strerror(errno);
+  helpers.Start([path, partner] {
+    while (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, partner.c_str(), RENAME_EXCHANGE) == 0) {
+    }
+  });
+}
+
+void LayOut(const TTempDir& dir, const TFixture& f, THelpers& helpers) {
+  const std::string path = dir.Path(f.Name);
+  switch (f.Kind) {
+    case TFixture::File:
+      if (f.Name.find('/') == std::string::npos)
+        dir.WriteFile(f.Name, f.Content);
+      else
+        WriteNested(dir.Path(), f.Name, f.Content);
+      break;
+    case TFixture::Directory: dir.MakeDir(f.Name); break;
+    case TFixture::Sparse: dir.SparseFile(f.Name, f.Size); break;
+    case TFixture::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+    case TFixture::HeldForWriting:
+      dir.WriteFile(f.Name, f.Content);
+      helpers.Hold(path);
+      break;
+    case TFixture::Symlink: ASSERT_EQ(symlink(f.Content.c_str(), path.c_str()), 0); break;
+    case TFixture::Unreadable:
+      dir.WriteFile(f.Name, f.Content);
+      ASSERT_EQ(chmod(path.c_str(), 0), 0);
+      break;
+    case TFixture::Growing: StartGrowing(helpers, path); break;
+    case TFixture::Shrinking: StartShrinking(helpers, dir, f.Name); break;
+    case TFixture::SwappedWithDirectory:
+    case TFixture::SwappedWithFifo: StartSwapping(helpers, dir, f); break;
+  }
+}
+
+bool HasKind(const TCase& c, TFixture::TKind kind) {
+  for (const TFixture& f : c.Fixtures)
+    if (f.Kind == kind) return true;
+  return false;
+}
+
+// Root reads every file, so a file nobody may read is tried by a user who
+// is nobody, in a folder that user can enter.
+bool RunsUnprivileged(const TCase& c, const TTempDir& dir) {
+  if (!HasKind(c, TFixture::Unreadable) || geteuid() != 0) return false;
+  chmod(dir.Path().c_str(), 0755);
+  return true;
+}
+
+void CheckOnce(const TCase& c) {
+  TCaseDir dir;
+  {
+    THelpers helpers;
+    for (const TFixture& f : c.Fixtures) {
+      LayOut(dir, f, helpers);
+      if (testing::Test::HasFatalFailure()) return;
+    }
+    std::vector<std::string> args;
+    for (const std::string& arg : c.Args) args.push_back(Expand(arg, dir.Path()));
+    TRun run = RunProgram(dir.Path(), CommandFor(args, RunsUnprivileged(c, dir)));
+    run.Err = std::regex_replace(run.Err, std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
+
+    const TOutcome expected{c.Icon, c.Text, c.ExitCode};
+    if (c.OrElse.empty()) {
+      const std::string text = ShownText(expected, dir.Path());
+      const bool error = c.Icon == TIcon::Error;
+      EXPECT_EQ(run.ExitCode, c.ExitCode);
+      EXPECT_EQ(run.Out, error ? "" : text);
+      EXPECT_EQ(run.Err, error ? text : "");
+      return;
+    }
+    bool shown = Shows(run, expected, dir.Path());
+    for (const TOutcome& other : c.OrElse) shown = shown || Shows(run, other, dir.Path());
+    EXPECT_TRUE(shown) << "exit code " << run.ExitCode << "\nstandard output:\n"
+                       << run.Out << "\nstandard error:\n" << run.Err;
   }
 }
 
 void Check(const TCase& c) {
   SCOPED_TRACE(c.Title);
-  TTempDir dir;
-  THeldFiles held;
-  LayOut(dir, c, held);
-  std::vector<std::string> args;
-  for (const std::string& arg : c.Args) args.push_back(Expand(arg, dir.Path()));
-  TRun run = RunProgram(dir.Path(), args);
-  run.Err = std::regex_replace(run.Err, std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
-
-  const std::string expected = TerminalText(Expand(c.Text, dir.Path()));
-  const bool error = c.Icon == TIcon::Error;
-  EXPECT_EQ(run.ExitCode, c.ExitCode);
-  EXPECT_EQ(run.Out, error ? "" : expected);
-  EXPECT_EQ(run.Err, error ? expected : "");
+  // A changing file meets the program at a different moment on each run.
+  const int runs = c.OrElse.empty() ? 1 : 8;
+  for (int i = 0; i < runs && !testing::Test::HasFailure(); ++i) CheckOnce(c);
 }
 
 class EndToEnd : public testing::TestWithParam<TCase> {};
@@ -169,10 +361,13 @@ class EndToEnd : public testing::TestWithParam<TCase> {};
 TEST_P(EndToEnd, ShowsWhatTheCaseExpects) { Check(GetParam()); }
 
 std::vector<TCase> LinuxTable() {
+  std::vector<TCase> all = e2e::SharedCases();
+  for (auto& c : e2e::LinuxCases()) all.push_back(c);
+  all.push_back(e2e::ManyFilesCase(5000));
+  for (auto& c : e2e::HostileCases()) all.push_back(c);
   std::vector<TCase> table;
-  for (auto& c : e2e::SharedCases()) table.push_back(c);
-  for (auto& c : e2e::LinuxCases()) table.push_back(c);
-  table.push_back(e2e::ManyFilesCase(5000));
+  for (auto& c : all)
+    if ((c.Platforms & e2e::kLinux) != 0) table.push_back(c);
   return table;
 }
 
