@@ -46,7 +46,8 @@ BOOL EmptyClipboard() {
 }
 
 // Once GTK holds its own copy of the text the block has served its turn,
-// and as the clipboard owns it, the clipboard frees it.
+// and as the clipboard owns it, the clipboard frees it. The handle still
+// comes back, as the sign that the data was taken.
 HGLOBAL SetClipboardData(UINT format, HGLOBAL memory) {
   if (!clipboardOpen) return Fail(EACCES, HGLOBAL{});
   if (format != CF_UNICODETEXT || memory == nullptr) return Fail(EINVAL, HGLOBAL{});
