@@ -100,8 +100,13 @@ void Check(const TCase& c) {
 
   const bool error = c.Icon == TIcon::Error;
   EXPECT_EQ(Utf8(run.Box.Caption), error ? kErrorCaption : kCaption);
-  const std::string text = std::regex_replace(Utf8(run.Box.Text),
-                                              std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
+  const std::regex place(" at ([0-9A-F]{8})\\.");
+  const std::string text = std::regex_replace(Utf8(run.Box.Text), place, " at {offset}.");
+  std::smatch offset;
+  const std::string shown = Utf8(run.Box.Text);
+  if (error && std::regex_search(shown, offset, place))
+    EXPECT_TRUE(IsCodeOffset(Program(), std::stoul(offset[1].str(), nullptr, 16)))
+        << "the failure's place " << offset[1] << " is not in the program's code";
   EXPECT_EQ(text, Expand(c.Text, dir));
   EXPECT_STREQ(Name(run.Box.Icon), Name(Expected(c.Icon)));
   // Only the about box is system-modal, and so stays on top.

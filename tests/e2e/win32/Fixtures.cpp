@@ -161,6 +161,25 @@ bool PutClipboardText(const std::wstring& text) {
   return put;
 }
 
+bool IsCodeOffset(const std::wstring& program, DWORD offset) {
+  const HANDLE file = CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  std::vector<unsigned char> head(4096);
+  DWORD read = 0;
+  ReadFile(file, head.data(), static_cast<DWORD>(head.size()), &read, nullptr);
+  CloseHandle(file);
+  IMAGE_DOS_HEADER dos;
+  IMAGE_NT_HEADERS32 nt;
+  if (read < sizeof dos) return false;
+  std::memcpy(&dos, head.data(), sizeof dos);
+  const auto at = static_cast<std::size_t>(dos.e_lfanew);
+  if (dos.e_magic != IMAGE_DOS_SIGNATURE || at + sizeof nt > read) return false;
+  std::memcpy(&nt, head.data() + at, sizeof nt);
+  const IMAGE_OPTIONAL_HEADER32& image = nt.OptionalHeader;
+  return offset >= image.BaseOfCode && offset < image.BaseOfCode + image.SizeOfCode;
+}
+
 std::wstring BesideTests(const std::wstring& relative) {
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);

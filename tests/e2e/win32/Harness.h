@@ -82,6 +82,9 @@ struct TRun {
 TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
                 const std::wstring& folder);
 
+// Whether an offset from the program's load address falls in its code.
+bool IsCodeOffset(const std::wstring& program, DWORD offset);
+
 // The path of a file next to the running test program, or relative to it.
 std::wstring BesideTests(const std::wstring& relative);
 
