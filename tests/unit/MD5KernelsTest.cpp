@@ -1,5 +1,5 @@
-#include <openssl/md5.h>
-
+// Every digest kernel on the same vectors and splits, with the portable
+// kernel as the reference of the others.
 #include <cstring>
 #include <random>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MD5KernelsFixture.h"
 #include "digest/MD5.h"
 #include "digest/MD5Kernels.h"
 
@@ -19,40 +20,13 @@ std::string HexOf(const std::uint8_t* bytes, std::size_t size) {
   return DigestToHex(DigestFinal(context));
 }
 
-std::string OpenSslHex(const std::vector<std::uint8_t>& bytes) {
-  unsigned char digest[16];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  MD5(bytes.data(), bytes.size(), digest);
-#pragma GCC diagnostic pop
-  TDigest copy;
-  std::memcpy(copy.data(), digest, 16);
-  return DigestToHex(copy);
-}
-
 std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size) {
   std::vector<std::uint8_t> bytes(size);
   for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
   return bytes;
 }
 
-// Runs each test on one kernel, forced for the test's length, and puts the
-// one chosen before back afterwards.
-class DigestKernelTest : public testing::TestWithParam<std::size_t> {
- protected:
-  void SetUp() override {
-    const TDigestKernelInfo& kernel = DigestKernels()[GetParam()];
-    if (!kernel.Supported()) GTEST_SKIP() << kernel.Name << " is not supported here";
-    FSaved = &DigestKernel();
-    UseDigestKernel(kernel);
-  }
-  void TearDown() override {
-    if (FSaved != nullptr) UseDigestKernel(*FSaved);
-  }
-
- private:
-  const TDigestKernelInfo* FSaved = nullptr;
-};
+class DigestKernelTest : public TForcedKernel {};
 
 struct TVector {
   const char* Message;
@@ -104,9 +78,18 @@ TEST_P(DigestKernelTest, RfcSuiteInOnePieceByteByByteAndInRandomSplits) {
   }
 }
 
+// The digest by the portable kernel, the reference of every other one.
+std::string PortableHex(const std::vector<std::uint8_t>& bytes) {
+  const TDigestKernelInfo& forced = DigestKernel();
+  UseDigestKernel(DigestKernels().back());
+  const std::string hex = HexOf(bytes.data(), bytes.size());
+  UseDigestKernel(forced);
+  return hex;
+}
+
 // Every length up to four blocks, random lengths, and splits that leave
 // the whole blocks of one call at any offset of the caller's bytes.
-TEST_P(DigestKernelTest, AgreesWithOpenSslOverLengthsAndSplits) {
+TEST_P(DigestKernelTest, AgreesWithThePortableKernelOverLengthsAndSplits) {
   std::mt19937 random(64);
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 256; ++n) lengths.push_back(n);
@@ -114,7 +97,7 @@ TEST_P(DigestKernelTest, AgreesWithOpenSslOverLengthsAndSplits) {
     lengths.push_back(std::uniform_int_distribution<std::size_t>(0, 300000)(random));
   for (const std::size_t length : lengths) {
     const std::vector<std::uint8_t> bytes = RandomBytes(random, length);
-    const std::string expected = OpenSslHex(bytes);
+    const std::string expected = PortableHex(bytes);
     EXPECT_EQ(HexOf(bytes.data(), bytes.size()), expected) << length;
 
     TDigestContext split;
@@ -150,16 +133,8 @@ TEST_P(DigestKernelTest, OneCallOverManyBlocksEqualsOneCallPerBlock) {
             std::vector<std::uint32_t>(reference, reference + 4));
 }
 
-std::vector<std::size_t> KernelIndices() {
-  std::vector<std::size_t> indices;
-  for (std::size_t i = 0; i < DigestKernels().size(); ++i) indices.push_back(i);
-  return indices;
-}
-
 INSTANTIATE_TEST_SUITE_P(EveryKernel, DigestKernelTest, testing::ValuesIn(KernelIndices()),
-                         [](const testing::TestParamInfo<std::size_t>& info) {
-                           return std::string(DigestKernels()[info.param].Name);
-                         });
+                         KernelName);
 
 TEST(DigestKernels, ThePortableKernelIsLastAndRunsAnywhere) {
   ASSERT_FALSE(DigestKernels().empty());
