@@ -8,8 +8,7 @@
 
 extern "C" {
 
-// How a box shows: the icon its flags name, and whether it stays above
-// other windows.
+// The icon a box's flags name.
 enum TDesktopIcon { kDesktopIconNone, kDesktopIconInformation, kDesktopIconWarning, kDesktopIconError };
 
 struct TDesktopModule {
