@@ -12,7 +12,7 @@ extern "C" {
 enum TDesktopIcon { kDesktopIconNone, kDesktopIconInformation, kDesktopIconWarning, kDesktopIconError };
 
 struct TDesktopModule {
-  // Opens the display once; false when none can be opened.
+  // Opens the display (the layer asks once); false when none opens.
   bool (*Open)();
   // Shows a modal box and returns when the user closes it. The texts are
   // bytes; what is not UTF-8 in them shows as U+FFFD.
