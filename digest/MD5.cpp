@@ -102,11 +102,10 @@ void DigestDecode(std::uint32_t* words, const std::uint8_t* bytes, std::uint32_t
 
 std::string DigestToHex(const TDigest& digest) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  text.reserve(32);
-  for (const std::uint8_t byte : digest) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xF];
+  std::string text(32, '0');
+  for (std::size_t i = 0; i < digest.size(); ++i) {
+    text[2 * i] = kDigits[digest[i] >> 4];
+    text[2 * i + 1] = kDigits[digest[i] & 0xF];
   }
   return text;
 }
