@@ -41,11 +41,12 @@ struct TRun {
 
 // The program, or, for a run as an unprivileged user, the tool that drops
 // root's rights first; then the arguments.
-std::vector<std::string> CommandFor(const std::vector<std::string>& args, bool unprivileged) {
+std::vector<std::string> CommandFor(const std::string& program,
+                                    const std::vector<std::string>& args, bool unprivileged) {
   std::vector<std::string> command;
   if (unprivileged)
     command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
-  command.emplace_back(SUMVANE_PROGRAM);
+  command.push_back(program);
   command.insert(command.end(), args.begin(), args.end());
   return command;
 }
@@ -320,6 +321,18 @@ bool RunsUnprivileged(const TCase& c, const TTempDir& dir) {
   return true;
 }
 
+// A copy of the program in the case's folder, for a user who may not be
+// able to reach the build tree.
+std::string ProgramFor(const TTempDir& dir, bool unprivileged) {
+  if (!unprivileged) return SUMVANE_PROGRAM;
+  dir.MakeDir(".program");
+  const std::string copy = dir.Path(".program/sumvane");
+  std::filesystem::copy_file(SUMVANE_PROGRAM, copy);
+  chmod(dir.Path(".program").c_str(), 0755);
+  chmod(copy.c_str(), 0755);
+  return copy;
+}
+
 void CheckOnce(const TCase& c) {
   TCaseDir dir;
   {
@@ -330,7 +343,8 @@ void CheckOnce(const TCase& c) {
     }
     std::vector<std::string> args;
     for (const std::string& arg : c.Args) args.push_back(Expand(arg, dir.Path()));
-    TRun run = RunProgram(dir.Path(), CommandFor(args, RunsUnprivileged(c, dir)));
+    const bool unprivileged = RunsUnprivileged(c, dir);
+    TRun run = RunProgram(dir.Path(), CommandFor(ProgramFor(dir, unprivileged), args, unprivileged));
     run.Err = std::regex_replace(run.Err, std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
 
     const TOutcome expected{c.Icon, c.Text, c.ExitCode};
