@@ -135,9 +135,15 @@ TEST(LongPaths, AMissingOneNamesItsFullPathInTheFailure) {
   EXPECT_NE(message.find("\"" + full + "\""), std::string::npos) << message;
 }
 
-TEST(Opens, ADeviceIsNoFileToDigest) {
-  EXPECT_TRUE(EndsWith(OpenFailureMessage(u"NUL"), "The file is a device, not a regular file"))
-      << OpenFailureMessage(u"NUL");
+TEST(Opens, DevicesAndPipesAreNoFilesToDigest) {
+  const HANDLE server = CreateNamedPipeW(L"\\\\.\\pipe\\sumvane-unit", PIPE_ACCESS_DUPLEX,
+                                         PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(server, INVALID_HANDLE_VALUE);
+  const std::string device = OpenFailureMessage(u"NUL");
+  EXPECT_TRUE(EndsWith(device, "The file is a device, not a regular file")) << device;
+  const std::string pipe = OpenFailureMessage(u"\\\\.\\pipe\\sumvane-unit");
+  EXPECT_TRUE(EndsWith(pipe, "The file is a named pipe, not a regular file")) << pipe;
+  CloseHandle(server);
 }
 
 TEST(Opens, AFileOpenForWritingIsRefused) {
