@@ -126,40 +126,49 @@ double Mismatch(const TPixels& shown, LPCWSTR id, int w, int h) {
   return opaque == 0 ? 1e9 : static_cast<double>(total) / static_cast<double>(opaque);
 }
 
-// Which standard icon the box shows. Wine gives no icon handle that can be
-// compared across processes, so the box's pixels on the screen are compared
-// with the standard icons as this process draws them; the closest one wins
-// when it matches closely.
-TShownIcon ShownIcon(HWND box) {
-  TIconSearch search{nullptr};
-  EnumChildWindows(box, FindIconStatic, reinterpret_cast<LPARAM>(&search));
-  if (search.Icon == nullptr) return TShownIcon::None;
-  // A box with many lines can be larger than the screen, its icon off it:
-  // the box is moved so that its icon is on the screen.
+// A box with many lines can be larger than the screen, its icon off it:
+// the box is moved so that its icon is on the screen.
+void BringOnScreen(HWND box, HWND icon) {
   RECT boxPlace, iconPlace;
   GetWindowRect(box, &boxPlace);
-  GetWindowRect(search.Icon, &iconPlace);
+  GetWindowRect(icon, &iconPlace);
   SetWindowPos(box, nullptr, boxPlace.left - iconPlace.left + 8, boxPlace.top - iconPlace.top + 8,
                0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  const int w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
+}
+
+// The standard icon closest to the shown pixels, if one matches closely.
+TShownIcon ClosestIcon(const TPixels& shown, int w, int h) {
   static const std::array<std::pair<LPCWSTR, TShownIcon>, 3> kIcons{{
       {IDI_INFORMATION, TShownIcon::Information},
       {IDI_WARNING, TShownIcon::Exclamation},
       {IDI_ERROR, TShownIcon::Error},
   }};
+  double best = 24;  // the right icon matches to 0, the others by 200 and more
+  TShownIcon closest = TShownIcon::None;
+  for (const auto& [id, kind] : kIcons) {
+    const double mismatch = Mismatch(shown, id, w, h);
+    if (mismatch < best) best = mismatch, closest = kind;
+  }
+  return closest;
+}
+
+// Which standard icon the box shows. Wine gives no icon handle that can be
+// compared across processes, so the box's pixels on the screen are compared
+// with the standard icons as this process draws them.
+TShownIcon ShownIcon(HWND box) {
+  TIconSearch search{nullptr};
+  EnumChildWindows(box, FindIconStatic, reinterpret_cast<LPARAM>(&search));
+  if (search.Icon == nullptr) return TShownIcon::None;
+  BringOnScreen(box, search.Icon);
+  const int w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
   for (int attempt = 0; attempt < 50; ++attempt, Sleep(100)) {
     RECT place;
     GetWindowRect(search.Icon, &place);
     const HDC screen = GetDC(nullptr);
     const TPixels shown = Pixels(screen, place.left, place.top, w, h);
     ReleaseDC(nullptr, screen);
-    double best = 1e9;
-    TShownIcon icon = TShownIcon::None;
-    for (const auto& [id, kind] : kIcons) {
-      const double mismatch = Mismatch(shown, id, w, h);
-      if (mismatch < best) best = mismatch, icon = kind;
-    }
-    if (best < 24) return icon;  // else not painted yet
+    const TShownIcon icon = ClosestIcon(shown, w, h);
+    if (icon != TShownIcon::None) return icon;  // else not painted yet
   }
   return TShownIcon::None;
 }
