@@ -11,8 +11,8 @@
 //                hexadecimal digits of the box it read
 //   {clipboard}  the line a run that agrees ends with on this platform
 //   {reason:K}   the system's text for failure K, without its final period
-// Fixture names of Windows-only cases may hold "\\" for a file in a folder
-// laid out before it.
+// Fixture names of Windows-only cases may hold a backslash, for a file in a
+// folder laid out before it.
 #pragma once
 
 #include <algorithm>
