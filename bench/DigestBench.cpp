@@ -104,10 +104,10 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 // Defaults that make the medians meaningful; any given flag overrides them.
 int main(int argc, char** argv) {
   std::vector<char*> args = {argv[0]};
-  char repetitions[] = "--benchmark_repetitions=9";
+  char repetitions[] = "--benchmark_repetitions=25";
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   char aggregates[] = "--benchmark_report_aggregates_only=true";
-  char minTime[] = "--benchmark_min_time=0.2";
+  char minTime[] = "--benchmark_min_time=0.05";
   args.insert(args.end(), {repetitions, interleave, aggregates, minTime});
   args.insert(args.end(), argv + 1, argv + argc);
   int count = static_cast<int>(args.size());

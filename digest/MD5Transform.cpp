@@ -20,8 +20,12 @@ inline u32 LoadWord(const std::uint8_t* block, int k) {
 // chain, after f(b, c, d); the empty asm pins the early part of the sum.
 inline void Settle(u32& value) { __asm__("" : "+r"(value)); }
 
+// Two plain adds: gcc would fold them into one three-part lea, which runs
+// on a single port and takes three cycles.
 inline u32 Early(u32 a, const std::uint8_t* block, int k, u32 t) {
-  a += LoadWord(block, k) + t;
+  a += LoadWord(block, k);
+  Settle(a);
+  a += t;
   Settle(a);
   return a;
 }
@@ -146,7 +150,10 @@ void CompressBlock(u32 state[4], const std::uint8_t* x) {
 
 // The message words are read straight from the caller's block, so no copy
 // of them is left behind to wipe.
-void DigestCompressPortable(std::uint32_t state[4], const std::uint8_t* blocks,
-                            std::size_t blockCount) {
+// Aligned, so that how the long loop body falls into the decoded-uop cache
+// does not change from one program to the next.
+[[gnu::aligned(64)]] void DigestCompressPortable(std::uint32_t state[4],
+                                                 const std::uint8_t* blocks,
+                                                 std::size_t blockCount) {
   for (std::size_t i = 0; i < blockCount; ++i) CompressBlock(state, blocks + 64 * i);
 }

@@ -151,8 +151,9 @@ constexpr int kF = TernaryTable(F), kG = TernaryTable(G), kH = TernaryTable(H),
   Step<kI, 21>(b, c, d, a, x, 63);
 }
 
-// Keeps the state in registers from one block to the next.
-[[gnu::target("avx512f,avx512vl")]] void CompressBlocks(
+// Keeps the state in registers from one block to the next. Aligned, so that
+// how the loop falls into the decoded-uop cache is the same in every program.
+[[gnu::target("avx512f,avx512vl"), gnu::aligned(64)]] void CompressBlocks(
     u32 state[4], const std::uint8_t* blocks, std::size_t blockCount) {
   V sa = _mm_cvtsi32_si128(static_cast<int>(state[0]));
   V sb = _mm_cvtsi32_si128(static_cast<int>(state[1]));
