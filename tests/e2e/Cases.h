@@ -309,17 +309,17 @@ inline std::string LowerHex(std::string digest) {
 
 // A file that changes under the program: its report gives the digest of
 // one state the file was really in, or the open fails as the file was
-// being written; never a digest of bytes that were not there together.
+// being written (a truncation, too, holds the file for writing while it
+// runs); never a digest of bytes that were not there together.
 inline TCase ChangingCase(const std::string& title, TFixture::TKind kind,
-                          const std::string& name, bool mayBeHeld) {
+                          const std::string& name) {
   const auto report = [&](const char* digest) {
     return "MD5 sums for 1 files:\n" + Digested(1, digest, name) + "\n{clipboard}";
   };
   TCase c{title, kLinux, {{name, kind, "", kChangingSize}}, {name}, TIcon::Information,
           report(kChangingMd5[16]), 0, LowerHex(kChangingMd5[16])};
   for (const char* digest : kChangingMd5) c.OrElse.push_back({TIcon::Information, report(digest)});
-  if (mayBeHeld)
-    c.OrElse.push_back({TIcon::Error, OpenFailure("{dir}{sep}" + name, "sharing"), 1});
+  c.OrElse.push_back({TIcon::Error, OpenFailure("{dir}{sep}" + name, "sharing"), 1});
   return c;
 }
 
@@ -377,8 +377,8 @@ inline std::vector<TCase> HostileCases() {
       {"a file nobody may read fails the run", kLinux,
        {alpha, {"locked.txt", F::Unreadable, kAlpha}}, {"a.txt", "locked.txt"}, TIcon::Error,
        OpenFailure("{dir}{sep}locked.txt", "denied"), 1},
-      ChangingCase("a file that grows while it is digested", F::Growing, "grows.bin", true),
-      ChangingCase("a file that shrinks while it is digested", F::Shrinking, "shrinks.bin", false),
+      ChangingCase("a file that grows while it is digested", F::Growing, "grows.bin"),
+      ChangingCase("a file that shrinks while it is digested", F::Shrinking, "shrinks.bin"),
       {"a file swapped with a directory between lookup and open", kLinux,
        {{"x", F::SwappedWithDirectory, kAlpha}}, {"x"}, TIcon::Information, swappedFile, 0,
        kAlphaMd5Lower,
