@@ -19,7 +19,7 @@ std::uint32_t BufferedBytes(const TDigestContext& context) {
 // Seeks the stream back to where it was, whichever way the digest ends.
 class TPositionKeeper {
  public:
-  TPositionKeeper(rtl::TStream& stream, std::int32_t position)
+  TPositionKeeper(rtl::TStream& stream, std::int64_t position)
       : FStream(stream), FPosition(position) {}
   TPositionKeeper(const TPositionKeeper&) = delete;
   TPositionKeeper& operator=(const TPositionKeeper&) = delete;
@@ -27,10 +27,34 @@ class TPositionKeeper {
 
  private:
   rtl::TStream& FStream;
-  std::int32_t FPosition;
+  std::int64_t FPosition;
 };
 
+// The digest of the whole content, read from offset 0; leaves the stream at
+// its end. The seek to the end gives the size without the extra seeks that
+// TStream::Size spends on keeping the position. Size and total are 64-bit:
+// a file swapped for a larger one after its lookup must not end the reading
+// where the low 32 bits of its size happen to meet the total.
+TDigest DigestFromStart(rtl::TStream& stream) {
+  TDigestContext context;
+  DigestInit(context);
+  const auto size = static_cast<std::uint64_t>(stream.Seek(0, rtl::TSeekOrigin::soEnd));
+  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
+  std::uint8_t buffer[kReadBlock];
+  std::uint64_t total = 0;
+  std::int32_t n = 0;
+  do {
+    n = stream.Read(buffer, kReadBlock);
+    // A failed read must not pass for the end: that would digest a part.
+    if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
+    total += static_cast<std::uint32_t>(n);
+    DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
+  } while (n != 0 && total != size);
+  return DigestFinal(context);
+}
+
 }  // namespace
+
 
 void DigestInit(TDigestContext& context) {
   std::memset(&context, 0, sizeof context);
@@ -110,33 +134,9 @@ std::string DigestToHex(const TDigest& digest) {
   return text;
 }
 
-namespace {
-
-// The digest of the whole content, read from offset 0; leaves the stream at
-// its end. The seek to the end gives the size without the extra seeks that
-// TStream::Size spends on keeping the position.
-TDigest DigestFromStart(rtl::TStream& stream) {
-  TDigestContext context;
-  DigestInit(context);
-  const auto size = static_cast<std::uint32_t>(stream.Seek(0, rtl::TSeekOrigin::soEnd));
-  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
-  std::uint8_t buffer[kReadBlock];
-  std::uint32_t total = 0;
-  std::int32_t n = 0;
-  do {
-    n = stream.Read(buffer, kReadBlock);
-    // A failed read must not pass for the end: that would digest a part.
-    if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
-    total += static_cast<std::uint32_t>(n);
-    DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
-  } while (n != 0 && total != size);
-  return DigestFinal(context);
-}
-
-}  // namespace
 
 TDigest DigestOfStream(rtl::TStream& stream) {
-  TPositionKeeper keeper(stream, static_cast<std::int32_t>(stream.Position()));
+  TPositionKeeper keeper(stream, stream.Position());
   return DigestFromStart(stream);
 }
 

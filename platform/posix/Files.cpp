@@ -126,7 +126,8 @@ HANDLE FailOpen(int fd, DWORD reason) {
 int OpenFlags(DWORD access) {
   const bool read = (access & GENERIC_READ) != 0;
   const bool write = (access & GENERIC_WRITE) != 0;
-  // Non-blocking, so that a FIFO cannot hold the open until a writer comes.
+  // Non-blocking, so that a FIFO cannot hold the open until a writer comes;
+  // reads of the regular files that stay open are not affected by it.
   const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (read && write) return flags | O_RDWR;
   return flags | (write ? O_WRONLY : O_RDONLY);
@@ -168,7 +169,6 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
   if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !DenyWriters(fd))
     return FailOpen(fd, posix::kErrorSharingViolation);
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

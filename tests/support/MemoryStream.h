@@ -27,7 +27,8 @@ class TMemoryStream : public rtl::TStream {
     const std::int64_t base = origin == rtl::TSeekOrigin::soBeginning ? 0
                               : origin == rtl::TSeekOrigin::soCurrent
                                   ? static_cast<std::int64_t>(FPosition)
-                                  : static_cast<std::int64_t>(FBytes.size());
+                              : FClaimedSize != 0 ? static_cast<std::int64_t>(FClaimedSize)
+                                                  : static_cast<std::int64_t>(FBytes.size());
     if (base + offset < 0) return -1;
     FPosition = static_cast<std::size_t>(base + offset);
     return base + offset;
@@ -37,6 +38,9 @@ class TMemoryStream : public rtl::TStream {
   const std::vector<std::int32_t>& Reads() const { return FReads; }
   void FailReadNumber(int number) { FFailRead = number; }
   void ResizeAfterFirstRead(std::size_t size) { FResize = size; }
+  // Makes the seek to the end tell this size, as a file replaced after it
+  // was measured would.
+  void ClaimSize(std::uint64_t size) { FClaimedSize = size; }
 
  private:
   std::vector<std::uint8_t> FBytes;
@@ -44,4 +48,5 @@ class TMemoryStream : public rtl::TStream {
   std::vector<std::int32_t> FReads;
   int FFailRead = 0;
   std::size_t FResize = 0;
+  std::uint64_t FClaimedSize = 0;
 };

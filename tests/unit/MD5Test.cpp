@@ -170,4 +170,13 @@ TEST(DigestOfStream, AChangingStreamDigestsExactlyWhatWasRead) {
   EXPECT_EQ(DigestToHex(DigestOfStream(shrinks)), OpenSslHex(shrunk));
 }
 
+// The low 32 bits of a size past 4 GiB can meet the running total long
+// before the end; the reading must still go on to the end.
+TEST(DigestOfStream, ASizePast4GiBDoesNotEndTheReadingEarly) {
+  std::vector<std::uint8_t> bytes(3 * 4096, 9);
+  TMemoryStream stream(bytes);
+  stream.ClaimSize(0x100000000ULL + 4096);
+  EXPECT_EQ(DigestToHex(DigestOfStream(stream)), OpenSslHex(bytes));
+}
+
 }  // namespace
