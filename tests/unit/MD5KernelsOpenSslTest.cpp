@@ -1,6 +1,4 @@
 // Each kernel against libcrypto's MD5, an implementation of its own.
-#include <openssl/md5.h>
-
 #include <cstring>
 #include <random>
 #include <string>
@@ -10,19 +8,10 @@
 
 #include "MD5KernelsFixture.h"
 #include "digest/MD5.h"
+#include "support/Md5Reference.h"
+#include "support/OpenSslMd5.h"
 
 namespace {
-
-std::string OpenSslHex(const std::vector<std::uint8_t>& bytes) {
-  unsigned char digest[16];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  MD5(bytes.data(), bytes.size(), digest);
-#pragma GCC diagnostic pop
-  TDigest copy;
-  std::memcpy(copy.data(), digest, 16);
-  return DigestToHex(copy);
-}
 
 class DigestKernelOpenSslTest : public TForcedKernel {};
 
@@ -38,21 +27,8 @@ TEST_P(DigestKernelOpenSslTest, AgreesOverLengthsAndSplits) {
     for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
     const std::string expected = OpenSslHex(bytes);
 
-    TDigestContext whole;
-    DigestInit(whole);
-    DigestUpdate(whole, bytes.data(), static_cast<std::uint32_t>(length));
-    EXPECT_EQ(DigestToHex(DigestFinal(whole)), expected) << length;
-
-    TDigestContext split;
-    DigestInit(split);
-    std::size_t done = 0;
-    while (done < length) {
-      const std::size_t piece =
-          std::uniform_int_distribution<std::size_t>(1, 1000)(random) % (length - done + 1);
-      DigestUpdate(split, bytes.data() + done, static_cast<std::uint32_t>(piece));
-      done += piece;
-    }
-    EXPECT_EQ(DigestToHex(DigestFinal(split)), expected) << length;
+    EXPECT_EQ(HexOf(bytes.data(), bytes.size()), expected) << length;
+    EXPECT_EQ(SplitHex(bytes.data(), bytes.size(), random, 1000), expected) << length;
   }
 }
 

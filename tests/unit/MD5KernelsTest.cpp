@@ -10,15 +10,9 @@
 #include "MD5KernelsFixture.h"
 #include "digest/MD5.h"
 #include "digest/MD5Kernels.h"
+#include "support/Md5Reference.h"
 
 namespace {
-
-std::string HexOf(const std::uint8_t* bytes, std::size_t size) {
-  TDigestContext context;
-  DigestInit(context);
-  DigestUpdate(context, bytes, static_cast<std::uint32_t>(size));
-  return DigestToHex(DigestFinal(context));
-}
 
 std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size) {
   std::vector<std::uint8_t> bytes(size);
@@ -28,53 +22,19 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size) {
 
 class DigestKernelTest : public TForcedKernel {};
 
-struct TVector {
-  const char* Message;
-  const char* Hex;
-};
-
-// The test suite of RFC 1321.
-constexpr TVector kRfcSuite[] = {
-    {"", "D41D8CD98F00B204E9800998ECF8427E"},
-    {"a", "0CC175B9C0F1B6A831C399E269772661"},
-    {"abc", "900150983CD24FB0D6963F7D28E17F72"},
-    {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
-    {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-     "D174AB98D277D9F5A5611C2C9F419D9F"},
-    {"1234567890123456789012345678901234567890123456789012345678901234567890"
-     "1234567890",
-     "57EDF4A22BE3C955AC49DA2E2107B67A"},
-};
-
 TEST_P(DigestKernelTest, TheKernelInUseIsTheOneForced) {
   EXPECT_STREQ(DigestKernel().Name, DigestKernels()[GetParam()].Name);
 }
 
 TEST_P(DigestKernelTest, RfcSuiteInOnePieceByteByByteAndInRandomSplits) {
   std::mt19937 random(1321);
-  for (const TVector& vector : kRfcSuite) {
+  for (const TRfcVector& vector : kRfcSuite) {
     const std::string message = vector.Message;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(message.data());
-    EXPECT_EQ(HexOf(bytes, message.size()), vector.Hex) << message;
-
-    TDigestContext bytewise;
-    DigestInit(bytewise);
-    for (const char c : message) DigestUpdate(bytewise, &c, 1);
-    EXPECT_EQ(DigestToHex(DigestFinal(bytewise)), vector.Hex) << message;
-
-    for (int round = 0; round < 20; ++round) {
-      TDigestContext split;
-      DigestInit(split);
-      std::size_t done = 0;
-      while (done < message.size()) {
-        const std::size_t piece =
-            std::uniform_int_distribution<std::size_t>(0, message.size() - done)(random);
-        DigestUpdate(split, bytes + done, static_cast<std::uint32_t>(piece));
-        done += piece;
-      }
-      EXPECT_EQ(DigestToHex(DigestFinal(split)), vector.Hex) << message;
-    }
+    EXPECT_EQ(HexOf(message.data(), message.size()), vector.Hex) << message;
+    EXPECT_EQ(BytewiseHex(message.data(), message.size()), vector.Hex) << message;
+    for (int round = 0; round < 20; ++round)
+      EXPECT_EQ(SplitHex(message.data(), message.size(), random, message.size()), vector.Hex)
+          << message;
   }
 }
 
@@ -99,17 +59,7 @@ TEST_P(DigestKernelTest, AgreesWithThePortableKernelOverLengthsAndSplits) {
     const std::vector<std::uint8_t> bytes = RandomBytes(random, length);
     const std::string expected = PortableHex(bytes);
     EXPECT_EQ(HexOf(bytes.data(), bytes.size()), expected) << length;
-
-    TDigestContext split;
-    DigestInit(split);
-    std::size_t done = 0;
-    while (done < length) {
-      const std::size_t piece =
-          std::uniform_int_distribution<std::size_t>(1, 1000)(random) % (length - done + 1);
-      DigestUpdate(split, bytes.data() + done, static_cast<std::uint32_t>(piece));
-      done += piece;
-    }
-    EXPECT_EQ(DigestToHex(DigestFinal(split)), expected) << length;
+    EXPECT_EQ(SplitHex(bytes.data(), bytes.size(), random, 1000), expected) << length;
   }
 }
 

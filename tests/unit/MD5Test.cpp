@@ -1,5 +1,3 @@
-#include <openssl/md5.h>
-
 #include <cstring>
 #include <random>
 #include <string>
@@ -10,71 +8,20 @@
 #include "digest/MD5.h"
 #include "platform/RtlExceptions.h"
 #include "support/MemoryStream.h"
+#include "support/Md5Reference.h"
+#include "support/OpenSslMd5.h"
 
 namespace {
 
-std::string HexOf(const std::string& message) {
-  TDigestContext context;
-  DigestInit(context);
-  DigestUpdate(context, message.data(), static_cast<std::uint32_t>(message.size()));
-  return DigestToHex(DigestFinal(context));
-}
-
-std::string OpenSslHex(const std::vector<std::uint8_t>& bytes) {
-  unsigned char digest[16];
-  // The one-shot MD5 of libcrypto is deprecated, but stays the plainest
-  // independent reference.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  MD5(bytes.data(), bytes.size(), digest);
-#pragma GCC diagnostic pop
-  TDigest copy;
-  std::memcpy(copy.data(), digest, 16);
-  return DigestToHex(copy);
-}
-
-struct TVector {
-  const char* Message;
-  const char* Hex;
-};
-
-// The test suite of RFC 1321.
-constexpr TVector kRfcSuite[] = {
-    {"", "D41D8CD98F00B204E9800998ECF8427E"},
-    {"a", "0CC175B9C0F1B6A831C399E269772661"},
-    {"abc", "900150983CD24FB0D6963F7D28E17F72"},
-    {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
-    {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-    {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-     "D174AB98D277D9F5A5611C2C9F419D9F"},
-    {"1234567890123456789012345678901234567890123456789012345678901234567890"
-     "1234567890",
-     "57EDF4A22BE3C955AC49DA2E2107B67A"},
-};
-
 TEST(MD5, RfcSuiteInOnePieceByteByByteAndInRandomSplits) {
   std::mt19937 random(1321);
-  for (const TVector& vector : kRfcSuite) {
+  for (const TRfcVector& vector : kRfcSuite) {
     const std::string message = vector.Message;
-    EXPECT_EQ(HexOf(message), vector.Hex) << message;
-
-    TDigestContext bytewise;
-    DigestInit(bytewise);
-    for (const char c : message) DigestUpdate(bytewise, &c, 1);
-    EXPECT_EQ(DigestToHex(DigestFinal(bytewise)), vector.Hex) << message;
-
-    for (int round = 0; round < 20; ++round) {
-      TDigestContext split;
-      DigestInit(split);
-      std::size_t done = 0;
-      while (done < message.size()) {
-        const std::size_t piece = std::uniform_int_distribution<std::size_t>(
-            0, message.size() - done)(random);
-        DigestUpdate(split, message.data() + done, static_cast<std::uint32_t>(piece));
-        done += piece;
-      }
-      EXPECT_EQ(DigestToHex(DigestFinal(split)), vector.Hex) << message;
-    }
+    EXPECT_EQ(HexOf(message.data(), message.size()), vector.Hex) << message;
+    EXPECT_EQ(BytewiseHex(message.data(), message.size()), vector.Hex) << message;
+    for (int round = 0; round < 20; ++round)
+      EXPECT_EQ(SplitHex(message.data(), message.size(), random, message.size()), vector.Hex)
+          << message;
   }
 }
 
@@ -89,10 +36,7 @@ TEST(MD5, AgreesWithOpenSslOverPaddingBoundariesAndRandomLengths) {
   for (const std::size_t length : lengths) {
     std::vector<std::uint8_t> bytes(length);
     for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-    TDigestContext context;
-    DigestInit(context);
-    DigestUpdate(context, bytes.data(), static_cast<std::uint32_t>(length));
-    EXPECT_EQ(DigestToHex(DigestFinal(context)), OpenSslHex(bytes)) << length;
+    EXPECT_EQ(HexOf(bytes.data(), bytes.size()), OpenSslHex(bytes)) << length;
   }
 }
 
