@@ -55,7 +55,6 @@ TDigest DigestFromStart(rtl::TStream& stream) {
 
 }  // namespace
 
-
 void DigestInit(TDigestContext& context) {
   std::memset(&context, 0, sizeof context);
   context.State[0] = 0x67452301;
