@@ -2,26 +2,10 @@
 #include <cstring>
 
 #include "Harness.h"
+#include "support/RemoveTreeW.h"
 
 namespace e2e::win32 {
 namespace {
-
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW data;
-  const HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &data);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(path + L"\\" + name);
-      else
-        DeleteFileW((path + L"\\" + name).c_str());
-    } while (FindNextFileW(search, &data));
-    FindClose(search);
-  }
-  RemoveDirectoryW(path.c_str());
-}
 
 // Fixtures may be longer than the classic limit, so they are made through
 // the \\?\ form.
@@ -82,7 +66,7 @@ TFolder::TFolder() {
   }
 }
 
-TFolder::~TFolder() { RemoveTree(Long(FPath)); }
+TFolder::~TFolder() { RemoveTreeW(Long(FPath)); }
 
 THolders::~THolders() {
   for (const HANDLE process : FProcesses) {

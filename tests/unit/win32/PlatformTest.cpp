@@ -11,6 +11,7 @@
 #include "platform/win32/LongPaths.h"
 // After our headers, whose names <windows.h> would turn into macros.
 #include "platform/win32/Win32.h"
+#include "support/RemoveTreeW.h"
 
 namespace {
 
@@ -27,28 +28,11 @@ class TTempFolder {
   }
   TTempFolder(const TTempFolder&) = delete;
   TTempFolder& operator=(const TTempFolder&) = delete;
-  ~TTempFolder() { Remove(L"\\\\?\\" + FPath); }
+  ~TTempFolder() { RemoveTreeW(L"\\\\?\\" + FPath); }
 
   const std::wstring& Path() const { return FPath; }
 
  private:
-  static void Remove(const std::wstring& path) {
-    WIN32_FIND_DATAW data;
-    const HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-      do {
-        const std::wstring name = data.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          Remove(path + L"\\" + name);
-        else
-          DeleteFileW((path + L"\\" + name).c_str());
-      } while (FindNextFileW(search, &data));
-      FindClose(search);
-    }
-    RemoveDirectoryW(path.c_str());
-  }
-
   std::wstring FPath;
 };
 
