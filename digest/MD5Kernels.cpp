@@ -1,20 +1,13 @@
+// Chooses among the kernels of the processor family's table
+// (MD5KernelsX86.cpp or MD5KernelsGeneric.cpp, as the build picks).
 #include "MD5Kernels.h"
-
-#include "CpuFeatures.h"
 
 namespace {
 
-bool Always() { return true; }
-
-constexpr TDigestKernelInfo kKernels[] = {
-    {"avx512vl", DigestCompressAvx512, CpuHasAvx512Vl},
-    {"portable", DigestCompressPortable, Always},
-};
-
 const TDigestKernelInfo& Fastest() {
-  for (const TDigestKernelInfo& kernel : kKernels)
+  for (const TDigestKernelInfo& kernel : DigestKernels())
     if (kernel.Supported()) return kernel;
-  return kKernels[std::size(kKernels) - 1];
+  return DigestKernels().back();
 }
 
 void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
@@ -31,8 +24,6 @@ void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 }
 
 }  // namespace
-
-std::span<const TDigestKernelInfo> DigestKernels() { return kKernels; }
 
 const TDigestKernelInfo& DigestKernel() {
   if (gKernel == nullptr) UseDigestKernel(Fastest());

@@ -17,6 +17,8 @@ struct TDigestKernelInfo {
 };
 
 // Every kernel built in, fastest first; the last, portable one runs anywhere.
+// Each processor family lists them in a file of its own (MD5KernelsX86.cpp,
+// MD5KernelsGeneric.cpp), and the build compiles the one for its target.
 std::span<const TDigestKernelInfo> DigestKernels();
 
 // The kernel in use: the first one the CPU supports, unless one was forced.
@@ -30,7 +32,8 @@ void UseDigestKernel(const TDigestKernelInfo& kernel);
 void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
                     std::size_t blockCount);
 
-// The kernels themselves.
+// The kernels themselves; all but the portable one exist only in the builds
+// for their processor family.
 void DigestCompressPortable(std::uint32_t state[4], const std::uint8_t* blocks,
                             std::size_t blockCount);
 void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
