@@ -1,13 +1,18 @@
 # What the Linux program needs beyond its sources: its GTK module beside it,
-# and on installation the module, a desktop entry and the icon.
+# and on installation the module, a desktop entry and the icon. Fixed
+# directories, not GNUInstallDirs': the program finds its module at
+# ../lib/sumvane from its own.
+install(TARGETS sumvane RUNTIME DESTINATION bin)
+# Started from a launcher, a program with the terminal form alone would show
+# nothing, so a build without the desktop installs no entry for one.
+if(NOT SUMVANE_DESKTOP)
+  return()
+endif()
+
 set_target_properties(sumvane_gtk PROPERTIES
   LIBRARY_OUTPUT_DIRECTORY $<TARGET_FILE_DIR:sumvane>)
 # Building the program builds what its boxes need on the desktop.
 add_dependencies(sumvane sumvane_gtk)
-
-# Fixed directories, not GNUInstallDirs': the program finds its module at
-# ../lib/sumvane from its own.
-install(TARGETS sumvane RUNTIME DESTINATION bin)
 install(TARGETS sumvane_gtk LIBRARY DESTINATION lib/sumvane)
 install(FILES share/sumvane.desktop DESTINATION share/applications)
 install(FILES art/sumvane.svg DESTINATION share/icons/hicolor/scalable/apps)
