@@ -40,12 +40,15 @@ struct TRun {
 };
 
 // The program, or, for a run as an unprivileged user, the tool that drops
-// root's rights first; then the arguments.
+// root's rights first; then the emulator of a cross build, if any; then the
+// arguments.
 std::vector<std::string> CommandFor(const std::string& program,
                                     const std::vector<std::string>& args, bool unprivileged) {
   std::vector<std::string> command;
   if (unprivileged)
     command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
+  const std::vector<std::string> launcher = {SUMVANE_LAUNCHER};
+  command.insert(command.end(), launcher.begin(), launcher.end());
   command.push_back(program);
   command.insert(command.end(), args.begin(), args.end());
   return command;
