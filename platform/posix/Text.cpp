@@ -43,4 +43,13 @@ int MultiByteToWideChar(UINT /*codePage*/, DWORD /*flags*/, LPCSTR multiByteText
   return Deliver(wide, wideText, wideLength);
 }
 
+// The C0 controls but tab (which only moves along its line), DEL, the C1
+// controls, and the line and paragraph separators: each of them can end a
+// line, move the cursor or start a terminal's escape sequence, so a name
+// holding one could forge lines of a box or commands to the terminal.
+bool IsEscapedInShownName(WCHAR c) {
+  return (c >= 0x01 && c <= 0x1F && c != u'\t') || (c >= 0x7F && c <= 0x9F) ||
+         c == 0x2028 || c == 0x2029;
+}
+
 }  // namespace os

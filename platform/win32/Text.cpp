@@ -17,4 +17,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
                                win32::ToSystem(wideText), wideLength);
 }
 
+// Windows names hold no control characters, so none is escaped.
+bool IsEscapedInShownName(WCHAR /*c*/) { return false; }
+
 }  // namespace os

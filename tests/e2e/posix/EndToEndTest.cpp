@@ -379,6 +379,7 @@ std::vector<TCase> LinuxTable() {
   for (auto& c : e2e::LinuxCases()) all.push_back(c);
   all.push_back(e2e::ManyFilesCase(5000));
   for (auto& c : e2e::HostileCases()) all.push_back(c);
+  for (auto& c : e2e::ControlCharacterCases()) all.push_back(c);
   std::vector<TCase> table;
   for (auto& c : all)
     if ((c.Platforms & e2e::kLinux) != 0) table.push_back(c);
