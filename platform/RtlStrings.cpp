@@ -78,6 +78,16 @@ std::string ShownName(const std::string& name) {
   return shown == wide ? name : ToAnsi(shown);
 }
 
+std::string LeftCharacters(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count && end < text.size(); ++i) {
+    // A NUL inside the text counts as one character, as the step stops there.
+    const char* at = text.c_str() + end;
+    end = *at == '\0' ? end + 1 : static_cast<std::size_t>(os::CharNextA(at) - text.c_str());
+  }
+  return text.substr(0, end < text.size() ? end : text.size());
+}
+
 std::string Format(const std::string& pattern,
                    std::initializer_list<std::string> args) {
   std::string result;

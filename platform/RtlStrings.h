@@ -33,6 +33,10 @@ std::u16string LowerCase(std::u16string text);
 std::u16string ShownName(const std::u16string& name);
 std::string ShownName(const std::string& name);
 
+// The text's first `count` characters of the platform's code page, or the
+// whole text when it is shorter; never a part of a character.
+std::string LeftCharacters(const std::string& text, std::size_t count);
+
 // Fills each "%s" place of the pattern with the next argument, in order. A
 // "%p" place takes an argument too: the caller gives the address as text.
 std::string Format(const std::string& pattern,

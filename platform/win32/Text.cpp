@@ -20,4 +20,6 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
 // Windows names hold no control characters, so none is escaped.
 bool IsEscapedInShownName(WCHAR /*c*/) { return false; }
 
+LPSTR CharNextA(LPCSTR current) { return ::CharNextA(current); }
+
 }  // namespace os

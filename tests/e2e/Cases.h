@@ -200,10 +200,11 @@ inline std::string ShownAsciiControls(const std::string& name) {
   return shown;
 }
 
-// Names holding control characters, which Linux allows: the report and the
-// failure report show them escaped, so no name can forge a line of the box
-// or reach the terminal as a command.
-inline std::vector<TCase> ControlCharacterCases() {
+// Names as the boxes show them. Names holding control characters, which
+// Linux allows: the report and the failure report show them escaped, so no
+// name can forge a line of the box or reach the terminal as a command. And
+// a failure report longer than its limit, cut between two characters.
+inline std::vector<TCase> ShownNameCases() {
   using F = TFixture;
   const std::string header2 = "MD5 sums for 2 files:\n";
   const std::string forged =
@@ -215,6 +216,13 @@ inline std::vector<TCase> ControlCharacterCases() {
   const std::string terminal = "\x1B[2J\x1B]0;title\x07red\x1B[0m";
   const std::string others = "tab\tcr\rdel\x7F nel\xC2\x85 csi\xC2\x9B"
                              " ls\xE2\x80\xA8 ps\xE2\x80\xA9 back\\slash\\x41";
+  // Ten folders of 100 two-byte characters: more than 1,023 characters.
+  std::string deepUmlauts;
+  for (int level = 0; level < 10; ++level) {
+    for (int i = 0; i < 100; ++i) deepUmlauts += "\xC3\xA4";
+    deepUmlauts += "/";
+  }
+  deepUmlauts += "missing";
   return {
       {"a name holding line feeds cannot forge an agreement", kLinux,
        {{"a.txt", F::File, kAlpha}, {forged, F::File, kBeta}}, {"a.txt", forged},
@@ -235,6 +243,8 @@ inline std::vector<TCase> ControlCharacterCases() {
       {"the failure report shows a missing name escaped", kLinux, {},
        {"missing\n\x1B[0m\xE2\x80\xA8"}, TIcon::Error,
        OpenFailure("{dir}{sep}missing\\n\\x1B[0m\\u2028", "missing"), 1},
+      {"a long failure report is cut between characters", kLinux, {}, {deepUmlauts},
+       TIcon::Error, OpenFailure("{dir}{sep}" + deepUmlauts, "missing"), 1},
   };
 }
 
@@ -416,7 +426,8 @@ inline std::vector<TCase> HostileCases() {
        one + Digested(1, kAlphaMd5, "leaf.txt") + "\n{clipboard}", 0, kAlphaMd5Lower},
       {"a path beyond the system's limit fails the run", kLinux,
        // Its text is longer than the box's 1,023 characters: every runner cuts
-       // the expected text of an error box to that length, as the box does.
+       // the expected text of an error box to that many characters, as the
+       // box does.
        {{deeper + "leaf.txt", F::File, kAlpha}}, {deeper + "leaf.txt"}, TIcon::Error,
        OpenFailure("{dir}{sep}" + deeper + "leaf.txt", "toolong"), 1},
       {"a loop of symbolic links fails the run", kLinux,

@@ -85,10 +85,12 @@ TEST(NameRoutines, UseBackslashAndTheDriveColon) {
 }
 
 // Windows names hold no control characters, so a shown name is the name.
-TEST(TextRules, ShowNamesAsTheyAre) {
+TEST(TextRules, ShowNamesAsTheyAreAndCutByCharacters) {
   const std::u16string wide = u"a\nb\x1B\x85\u2028";
   EXPECT_EQ(rtl::ShownName(wide), wide);
   EXPECT_EQ(rtl::ShownName(std::string("C:\\a\nb\x1B")), "C:\\a\nb\x1B");
+  EXPECT_EQ(rtl::LeftCharacters("abcdef", 4), "abcd");
+  EXPECT_EQ(rtl::LeftCharacters("ab", 4), "ab");
 }
 
 TEST(LongPathForm, PrefixesOnlyAbsolutePathsTooLongForTheClassicLimit) {
