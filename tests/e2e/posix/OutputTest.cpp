@@ -1,13 +1,18 @@
 // The terminal form when its output cannot take the box: a full device, a
 // closed descriptor, a pipe nobody reads any more, and a non-blocking pipe
 // whose reader is slow. A box that was not shown must never pass for one
-// that was.
+// that was. And closed standard streams, which the display connection
+// must never take the place of.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,6 +146,54 @@ TEST_F(Output, ANonBlockingPipeWithASlowReaderGetsTheWholeReport) {
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(run.Out.size(), expected.size());
   EXPECT_TRUE(run.Out == expected);
+}
+
+// What descriptor fd of the process is, as its /proc entry names it.
+std::string DescriptorTarget(pid_t pid, int fd) {
+  char target[256];
+  const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
+  const ssize_t length = readlink(link.c_str(), target, sizeof target);
+  return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "(closed)";
+}
+
+// A display that takes the connection and never answers holds the program
+// while it connects; by then its closed standard streams must have become
+// /dev/null, or the connection would be one of them.
+TEST_F(Output, AClosedStandardStreamIsNeverTheDisplayConnection) {
+  const std::filesystem::path module =
+      std::filesystem::path(SUMVANE_PROGRAM).parent_path() / "sumvane-gtk.so";
+  if (!std::filesystem::exists(module)) GTEST_SKIP() << "no desktop module in this build";
+  const std::string socketPath = FDir.Path("display");
+  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    for (int fd = 0; fd <= 2; ++fd) close(fd);
+    if (chdir(FDir.Path().c_str()) != 0) _exit(127);
+    unsetenv("DISPLAY");
+    unsetenv("GDK_BACKEND");
+    setenv("WAYLAND_DISPLAY", socketPath.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", FDir.Path().c_str(), 1);
+    execl(SUMVANE_PROGRAM, SUMVANE_PROGRAM, "a.txt", nullptr);
+    _exit(127);
+  }
+  pollfd waiting{listener, POLLIN, 0};
+  const bool connected = poll(&waiting, 1, 30000) == 1;
+  const int connection = connected ? accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+  std::string targets[3];
+  for (int fd = 0; fd <= 2; ++fd) targets[fd] = DescriptorTarget(child, fd);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  if (connection >= 0) close(connection);
+  close(listener);
+  ASSERT_TRUE(connected) << "the program never connected to the display";
+  for (int fd = 0; fd <= 2; ++fd) EXPECT_EQ(targets[fd], "/dev/null") << "descriptor " << fd;
 }
 
 }  // namespace
