@@ -7,33 +7,6 @@ constexpr char16_t kEscapeBase = 0xDC00;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// A sequence of the bridge: valid UTF-8 but for the quote's stand-in,
-// which is escaped like an invalid sequence, so that a name really holding
-// it still comes back as the same bytes.
-std::size_t SequenceLength(const unsigned char* bytes, std::size_t available,
-                           char32_t& codePoint) {
-  const std::size_t length = Utf8SequenceLength(bytes, available, codePoint);
-  return codePoint == kQuoteStandIn ? 0 : length;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::size_t Utf8SequenceLength(const unsigned char* bytes, std::size_t available,
@@ -63,6 +36,37 @@ std::size_t Utf8SequenceLength(const unsigned char* bytes, std::size_t available
   if (codePoint < minimum || codePoint > 0x10FFFF || surrogate) return 0;
   return length;
 }
+
+namespace {
+
+// A sequence of the bridge: valid UTF-8 but for the quote's stand-in,
+// which is escaped like an invalid sequence, so that a name really holding
+// it still comes back as the same bytes.
+std::size_t SequenceLength(const unsigned char* bytes, std::size_t available,
+                           char32_t& codePoint) {
+  const std::size_t length = Utf8SequenceLength(bytes, available, codePoint);
+  return codePoint == kQuoteStandIn ? 0 : length;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
 
 std::u16string BytesToWide(const char* bytes, std::size_t length) {
   const auto* units = reinterpret_cast<const unsigned char*>(bytes);
