@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/Cases.h"
+#include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
 namespace e2e {
@@ -47,9 +48,9 @@ std::vector<std::string> CommandFor(const std::string& program,
   std::vector<std::string> command;
   if (unprivileged)
     command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
-  const std::vector<std::string> launcher = {SUMVANE_LAUNCHER};
-  command.insert(command.end(), launcher.begin(), launcher.end());
-  command.push_back(program);
+  std::vector<std::string> start = ProgramCommand();
+  start.back() = program;  // the program itself or its copy
+  command.insert(command.end(), start.begin(), start.end());
   command.insert(command.end(), args.begin(), args.end());
   return command;
 }

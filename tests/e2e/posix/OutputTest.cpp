@@ -20,9 +20,21 @@
 #include <gtest/gtest.h>
 
 #include "e2e/Cases.h"
+#include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
 namespace {
+
+// Replaces the child with the program, started on the arguments.
+[[noreturn]] void ExecProgram(const std::vector<std::string>& args) {
+  std::vector<std::string> words = ProgramCommand();
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  execv(argv[0], argv.data());
+  _exit(127);
+}
 
 struct TRun {
   std::string Out, Err;
@@ -66,11 +78,7 @@ TRun RunWithStdout(const std::string& dir, const std::vector<std::string>& args,
     if (chdir(dir.c_str()) != 0) _exit(127);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    std::vector<char*> argv{const_cast<char*>(SUMVANE_PROGRAM)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    ExecProgram(args);
   }
   close(err[1]);
   close(out[1]);
@@ -180,8 +188,7 @@ TEST_F(Output, AClosedStandardStreamIsNeverTheDisplayConnection) {
     unsetenv("GDK_BACKEND");
     setenv("WAYLAND_DISPLAY", socketPath.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", FDir.Path().c_str(), 1);
-    execl(SUMVANE_PROGRAM, SUMVANE_PROGRAM, "a.txt", nullptr);
-    _exit(127);
+    ExecProgram({"a.txt"});
   }
   pollfd waiting{listener, POLLIN, 0};
   const bool connected = poll(&waiting, 1, 30000) == 1;
