@@ -13,6 +13,7 @@
 #include "Desktop.h"
 #include "Errors.h"
 #include "Names.h"
+#include "Usage.h"
 
 namespace os {
 namespace {
@@ -41,6 +42,7 @@ std::u16string BuildCommandLine(int argc, char** argv) {
 }  // namespace
 
 void StartPlatform(int argc, char** argv) {
+  posix::AnswerUsageOption(argc, argv);
   commandLine = BuildCommandLine(argc, argv);
 }
 
