@@ -2,7 +2,15 @@
 #   cmake --build --preset windows --target package
 # an installer (NSIS, platform/win32/Installer.nsi) and a portable zip of the
 # program with the README's Windows section as its README.txt.
-find_program(SUMVANE_MAKENSIS makensis REQUIRED)
+# The program builds without NSIS; only its packages need it.
+find_program(SUMVANE_MAKENSIS makensis)
+if(NOT SUMVANE_MAKENSIS)
+  message(STATUS "makensis not found: no package target (scripts/deps package installs it)")
+  add_custom_target(package
+    COMMAND ${CMAKE_COMMAND} -E echo "makensis not found: scripts/deps package installs it"
+    COMMAND ${CMAKE_COMMAND} -E false)
+  return()
+endif()
 set(SUMVANE_PACKAGE_NAME sumvane-${PROJECT_VERSION}-win32)
 
 set(installer ${PROJECT_BINARY_DIR}/${SUMVANE_PACKAGE_NAME}-setup.exe)
