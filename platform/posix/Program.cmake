@@ -15,14 +15,14 @@ install(TARGETS sumvane_gtk LIBRARY DESTINATION lib/sumvane)
 
 # The desktop entry and the menus start the program by its installed path,
 # known only when installing: cmake --install may be given another prefix
-# than the build's.
+# than the build's. Each is written straight to its place, not through the
+# build tree, where an install with sudo would leave files owned by root.
 set(SUMVANE_PROGRAM_FILES
   applications/sumvane.desktop
   nemo/actions/sumvane.nemo_action
   kio/servicemenus/sumvane.desktop
   file-manager/actions/sumvane.desktop)
 foreach(file IN LISTS SUMVANE_PROGRAM_FILES)
-  get_filename_component(folder ${file} DIRECTORY)
   set(template ${PROJECT_SOURCE_DIR}/share/${file})
   if(EXISTS ${template}.in)
     set(template ${template}.in)
@@ -30,9 +30,11 @@ foreach(file IN LISTS SUMVANE_PROGRAM_FILES)
   install(CODE "
     get_filename_component(prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
     set(SUMVANE_PROGRAM \"\${prefix}/bin/sumvane\")
-    configure_file(\"${template}\" \"${PROJECT_BINARY_DIR}/share/${file}\" @ONLY)
-    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/${folder}\"
-      TYPE FILE FILES \"${PROJECT_BINARY_DIR}/share/${file}\")")
+    set(installed \"\$ENV{DESTDIR}\${prefix}/share/${file}\")
+    message(STATUS \"Installing: \${installed}\")
+    configure_file(\"${template}\" \"\${installed}\" @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${installed}\")")
 endforeach()
 
 # The metadata and the manual page carry the project's version.
