@@ -64,6 +64,8 @@ void CheckCuts(const std::string& name) {
 
 // The arguments as the program takes them from its own command line.
 void CheckCommandLine(const std::vector<std::string>& names) {
+  // A sole --help or --version answers and ends the process.
+  if (names.size() == 1 && (names[0] == "--help" || names[0] == "--version")) return;
   std::vector<char*> argv{const_cast<char*>("sumvane")};
   for (const std::string& name : names) argv.push_back(const_cast<char*>(name.c_str()));
   argv.push_back(nullptr);

@@ -14,6 +14,7 @@
 #include "Errors.h"
 #include "Names.h"
 #include "StandardStreams.h"
+#include "Usage.h"
 
 namespace os {
 namespace {
@@ -43,6 +44,7 @@ std::u16string BuildCommandLine(int argc, char** argv) {
 
 void StartPlatform(int argc, char** argv) {
   posix::OpenStandardStreams();
+  posix::AnswerUsageOption(argc, argv);
   commandLine = BuildCommandLine(argc, argv);
 }
 
