@@ -80,3 +80,5 @@ else()
                  "(scripts/deps desktop installs it)")
 endif()
 
+# The Debian package holds the whole desktop program.
+include(packaging/Debian.cmake)
