@@ -1,5 +1,6 @@
-// Files on Linux: lookups by stat, opens of regular files only, and the
-// read-only sharing rule told by a read lease.
+// Files on Linux: lookups by stat, opens of regular files only, the
+// read-only sharing rule told by a read lease, and the stamps that tell
+// whether a file changed while it was open.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -210,6 +211,20 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
     *distanceToMoveHigh = static_cast<LONG>(result >> 32);
   SetLastError(0);
   return static_cast<DWORD>(result);
+}
+
+BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
+  struct stat info {};
+  if (fstat(static_cast<int>(file), &info) != 0) {
+    posix::SetLastErrno();
+    return FALSE;
+  }
+  constexpr std::int64_t kNanoseconds = 1000000000;
+  *stamp = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec,
+            info.st_ctim.tv_sec * kNanoseconds + info.st_ctim.tv_nsec};
+  return TRUE;
 }
 
 // Closing the descriptor also ends its lease, letting waiting writers on.
