@@ -155,6 +155,15 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    void* /*securityAttributes*/, DWORD /*creationDisposition*/,
                    DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
   const std::string path = posix::WideToBytes(fileName);
+  // Even a failing open of a FIFO or a device acts on it (it releases a
+  // writer waiting on the FIFO), so their kind is told by name first. A
+  // name that cannot be looked up gets the open's own reason; one that
+  // changes kind after the look-up is caught after the open.
+  struct stat named {};
+  if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    SetLastError(NotRegularReason(named.st_mode));
+    return INVALID_HANDLE_VALUE;
+  }
   const int fd = open(path.c_str(), OpenFlags(desiredAccess));
   if (fd < 0) {
     posix::SetLastErrno();

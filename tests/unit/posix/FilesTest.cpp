@@ -64,6 +64,37 @@ TEST(PosixOpen, ARelativeMissingNameIsShownAsAFullPath) {
                          "\". No such file or directory");
 }
 
+// A writer waiting to open a FIFO goes on as soon as anyone opens it for
+// reading, even to close it at once; the FIFO must be refused unopened.
+TEST(PosixOpen, AFifoIsRefusedWithoutReleasingAWaitingWriter) {
+  TTempDir dir;
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<pid_t> writerId{0};
+  std::promise<void> released;
+  std::future<void> writerOpened = released.get_future();
+  std::thread writer([&] {
+    writerId = static_cast<pid_t>(syscall(SYS_gettid));
+    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    released.set_value();
+    close(fd);
+  });
+  // The writer is waiting inside its open before the program tries the FIFO.
+  const auto waitingInOpen = [&] {
+    std::ifstream calls("/proc/self/task/" + std::to_string(writerId.load()) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(calls >> number) && number == SYS_openat;
+  };
+  while (writerId == 0 || !waitingInOpen()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  EXPECT_EQ(OpenFailure(dir.Wide("fifo")), "TFileStreamW: Cannot open file \"" + fifo +
+                                               "\". The file is a named pipe, not a regular file");
+  EXPECT_EQ(writerOpened.wait_for(std::chrono::seconds(1)), std::future_status::timeout)
+      << "the writer was let through";
+  close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  writer.join();
+}
+
 // Others may read but not write: a writer already there makes the open a
 // sharing conflict, where the kernel can tell (the file's owner or root).
 TEST(PosixOpen, AFileOpenForWritingIsASharingConflictAndReadersMayShare) {
