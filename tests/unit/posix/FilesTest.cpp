@@ -54,13 +54,18 @@ TEST(PosixOpen, OnlyRegularFilesOpenAndEveryOtherKindFailsAtOnce) {
   close(sock);
 }
 
-TEST(PosixOpen, ARelativeMissingNameIsShownAsAFullPath) {
+// The failure names the path as it was tried: "link/.." is the parent of
+// the link's target, not the folder holding the link.
+TEST(PosixOpen, ARelativeMissingNameIsShownAfterTheCurrentDirectoryAsTried) {
   TTempDir dir;
+  dir.MakeDir("deep");
+  dir.MakeDir("deep/er");
+  ASSERT_EQ(symlink("deep/er", dir.Path("link").c_str()), 0);
   const std::string previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
-  const std::string message = OpenFailure(u"./sub/../missing file");
+  const std::string message = OpenFailure(u"link/../missing file");
   std::filesystem::current_path(previous);
-  EXPECT_EQ(message, "TFileStreamW: Cannot open file \"" + dir.Path("missing file") +
+  EXPECT_EQ(message, "TFileStreamW: Cannot open file \"" + dir.Path("link/../missing file") +
                          "\". No such file or directory");
 }
 
