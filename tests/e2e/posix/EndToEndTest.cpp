@@ -439,7 +439,10 @@ TShown CheckOnce(const TCase& c) {
   const bool unprivileged = RunsUnprivileged(c, dir);
   TDuring during;
   if (const TFixture* f = ChangedWhileRead(c))
-    during = [f, path = dir.Path(f->Name)](pid_t pid) { return ChangeWhileRead(pid, *f, path); };
+    // The program's descriptor names the file by its path without links.
+    during = [f, path = std::filesystem::canonical(dir.Path(f->Name)).string()](pid_t pid) {
+      return ChangeWhileRead(pid, *f, path);
+    };
   bool missed = false;
   TRun run = RunProgram(dir.Path(), CommandFor(ProgramFor(dir, unprivileged), args, unprivileged),
                         during, missed);
@@ -470,7 +473,8 @@ void Check(const TCase& c) {
   if (c.Tries > 0) {
     for (int i = 0; i < c.Tries && !testing::Test::HasFailure(); ++i)
       if (CheckOnce(c) == TShown::Own) return;
-    ADD_FAILURE() << "the case's own outcome did not show in " << c.Tries << " runs";
+    if (!testing::Test::HasFailure())
+      ADD_FAILURE() << "the case's own outcome did not show in " << c.Tries << " runs";
     return;
   }
   // A changing file meets the program at a different moment on each run; a
