@@ -2,13 +2,11 @@
 // marker of a directory or of a file too large to digest.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 inline constexpr char kDirectoryMarker[] = "*";
 inline constexpr char kTooLargeMarker[] = "!";
-inline constexpr std::uint32_t kMaxFileSize = 52428800;  // 50 MiB
 
 struct TEntry {
   std::u16string Path;
