@@ -84,13 +84,23 @@ TEST(PosixOpen, AFifoIsRefusedWithoutReleasingAWaitingWriter) {
     released.set_value();
     close(fd);
   });
-  // The writer is waiting inside its open before the program tries the FIFO.
+  // The writer is waiting inside its open before the program tries the FIFO:
+  // the kernel names where it sleeps, whatever the system call's number is
+  // (an emulator runs the host's).
   const auto waitingInOpen = [&] {
-    std::ifstream calls("/proc/self/task/" + std::to_string(writerId.load()) + "/syscall");
-    long number = -1;
-    return static_cast<bool>(calls >> number) && number == SYS_openat;
+    std::ifstream where("/proc/self/task/" + std::to_string(writerId.load()) + "/wchan");
+    std::string name;
+    return static_cast<bool>(where >> name) && name == "wait_for_partner";
   };
-  while (writerId == 0 || !waitingInOpen()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (writerId == 0 || !waitingInOpen()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+      writer.join();
+      FAIL() << "the writer never waited in its open";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 
   EXPECT_EQ(OpenFailure(dir.Wide("fifo")), "TFileStreamW: Cannot open file \"" + fifo +
                                                "\". The file is a named pipe, not a regular file");
