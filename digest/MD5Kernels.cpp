@@ -11,10 +11,18 @@ constexpr TDigestKernelInfo kKernels[] = {
     {"portable", DigestCompressPortable, Always},
 };
 
-const TDigestKernelInfo& Fastest() {
-  for (const TDigestKernelInfo& kernel : kKernels)
+// One stream left in sixteen or eight lanes runs slower than on its own.
+constexpr TLanesKernelInfo kLanesKernels[] = {
+    {"avx512x16", 16, 2, DigestLanesAvx512, CpuHasAvx512F},
+    {"avx2x8", 8, 2, DigestLanesAvx2, CpuHasAvx2},
+    {"single", 1, 1, DigestLanesSingle, Always},
+};
+
+template <class Kernel, std::size_t N>
+const Kernel& Fastest(const Kernel (&kernels)[N]) {
+  for (const Kernel& kernel : kernels)
     if (kernel.Supported()) return kernel;
-  return kKernels[std::size(kKernels) - 1];
+  return kernels[N - 1];
 }
 
 void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
@@ -24,6 +32,7 @@ void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 // later call pays for a check.
 const TDigestKernelInfo* gKernel = nullptr;
 TDigestKernel gCompress = ChooseAndCompress;
+const TLanesKernelInfo* gLanesKernel = nullptr;
 
 void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
                        std::size_t blockCount) {
@@ -35,7 +44,7 @@ void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 std::span<const TDigestKernelInfo> DigestKernels() { return kKernels; }
 
 const TDigestKernelInfo& DigestKernel() {
-  if (gKernel == nullptr) UseDigestKernel(Fastest());
+  if (gKernel == nullptr) UseDigestKernel(Fastest(kKernels));
   return *gKernel;
 }
 
@@ -47,4 +56,21 @@ void UseDigestKernel(const TDigestKernelInfo& kernel) {
 void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
                     std::size_t blockCount) {
   gCompress(state, blocks, blockCount);
+}
+
+std::span<const TLanesKernelInfo> LanesKernels() { return kLanesKernels; }
+
+const TLanesKernelInfo& LanesKernel() {
+  if (gLanesKernel == nullptr) gLanesKernel = &Fastest(kLanesKernels);
+  return *gLanesKernel;
+}
+
+void UseLanesKernel(const TLanesKernelInfo& kernel) { gLanesKernel = &kernel; }
+
+void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
+                       std::size_t blockCount) {
+  std::uint32_t state[4] = {states.Word[0][0], states.Word[1][0], states.Word[2][0],
+                            states.Word[3][0]};
+  DigestCompress(state, blocks[0], blockCount);
+  for (int w = 0; w < 4; ++w) states.Word[w][0] = state[w];
 }
