@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../filestream/FileStreamW.h"
+#include "../platform/OwnErrors.h"
 #include "../platform/RtlExceptions.h"
 #include "../platform/RtlStreams.h"
 #include "MD5Kernels.h"
@@ -30,16 +31,23 @@ class TPositionKeeper {
   std::int64_t FPosition;
 };
 
-// The digest of the whole content, read from offset 0; leaves the stream at
-// its end. The seek to the end gives the size without the extra seeks that
-// TStream::Size spends on keeping the position. Size and total are 64-bit:
-// a file swapped for a larger one after its lookup must not end the reading
-// where the low 32 bits of its size happen to meet the total.
-TDigest DigestFromStart(rtl::TStream& stream) {
+constexpr std::uint64_t kNoLimit = UINT64_MAX;
+
+}  // namespace
+
+// The seek to the end gives the size without the extra seeks that
+// TStream::Size spends on keeping the position; a stream that cannot seek
+// to its end (a pseudo-file) is read to its first empty read. Size and
+// total are 64-bit: a file swapped for a larger one after its lookup must
+// not end the reading where the low 32 bits of its size happen to meet
+// the total.
+std::optional<TDigest> DigestOfStreamWithin(rtl::TStream& stream, std::uint64_t limit) {
+  const std::int64_t end = stream.Seek(0, rtl::TSeekOrigin::soEnd);
+  const std::uint64_t size = end < 0 ? kNoLimit : static_cast<std::uint64_t>(end);
+  if (end >= 0 && size > limit) return std::nullopt;
+  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
   TDigestContext context;
   DigestInit(context);
-  const auto size = static_cast<std::uint64_t>(stream.Seek(0, rtl::TSeekOrigin::soEnd));
-  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
   std::uint8_t buffer[kReadBlock];
   std::uint64_t total = 0;
   std::int32_t n = 0;
@@ -48,12 +56,13 @@ TDigest DigestFromStart(rtl::TStream& stream) {
     // A failed read must not pass for the end: that would digest a part.
     if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
     total += static_cast<std::uint32_t>(n);
+    // The block that passes the limit is the last one read, and no part of
+    // it is digested.
+    if (total > limit) return std::nullopt;
     DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
   } while (n != 0 && total != size);
   return DigestFinal(context);
 }
-
-}  // namespace
 
 void DigestInit(TDigestContext& context) {
   std::memset(&context, 0, sizeof context);
@@ -136,14 +145,18 @@ std::string DigestToHex(const TDigest& digest) {
 
 TDigest DigestOfStream(rtl::TStream& stream) {
   TPositionKeeper keeper(stream, stream.Position());
-  return DigestFromStart(stream);
+  return *DigestOfStreamWithin(stream, kNoLimit);
 }
 
 // The stream is gone when this returns, so where it was left does not
-// matter and no seek puts it back.
+// matter and no seek puts it back. Its stamp, taken at the open, must
+// still hold after the last read: only then did the reads see one state.
 TDigest DigestOfFile(std::u16string fileName) {
   TFileStreamW stream(std::move(fileName), 0x20);
-  return DigestFromStart(stream);
+  const std::optional<TDigest> digest = DigestOfStreamWithin(stream, kFileSizeLimit);
+  if (!digest) stream.RaiseReadError(os::kErrorFileTooLarge);
+  stream.CheckUnchanged();
+  return *digest;
 }
 
 std::string FileDigestHex(std::u16string fileName) {

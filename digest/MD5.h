@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace rtl {
@@ -11,6 +12,9 @@ class TStream;
 }
 
 using TDigest = std::array<std::uint8_t, 16>;
+
+// The most bytes a file may hold to be digested: 50 MiB.
+inline constexpr std::uint64_t kFileSizeLimit = 52428800;
 
 struct TDigestContext {
   std::uint32_t State[4];
@@ -32,5 +36,12 @@ std::string DigestToHex(const TDigest& digest);
 
 // The digest of the stream's whole content; the stream's position is kept.
 TDigest DigestOfStream(rtl::TStream& stream);
+// The digest of the stream's content from offset 0, or nothing when it
+// holds more than limit bytes: said at once when the stream's size passes
+// the limit, else at the first read that takes the total past it. Leaves
+// the stream where the reading stopped.
+std::optional<TDigest> DigestOfStreamWithin(rtl::TStream& stream, std::uint64_t limit);
+// Raises EFReadError when the file is larger than kFileSizeLimit, or when
+// it changed while it was read.
 TDigest DigestOfFile(std::u16string fileName);
 std::string FileDigestHex(std::u16string fileName);

@@ -11,7 +11,7 @@ namespace {
 std::string EntryText(const std::u16string& path) {
   const TPathFacts facts = PathFactsW(path);
   if (facts.IsDirectory) return kDirectoryMarker;
-  if (facts.Size > kMaxFileSize) return kTooLargeMarker;
+  if (facts.Size > kFileSizeLimit) return kTooLargeMarker;
   return FileDigestHex(path);
 }
 

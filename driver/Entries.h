@@ -8,7 +8,6 @@
 
 inline constexpr char kDirectoryMarker[] = "*";
 inline constexpr char kTooLargeMarker[] = "!";
-inline constexpr std::uint32_t kMaxFileSize = 52428800;  // 50 MiB
 
 struct TEntry {
   std::u16string Path;

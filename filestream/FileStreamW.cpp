@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "../platform/OwnErrors.h"
 #include "../platform/RtlExceptions.h"
 #include "../platform/RtlStrings.h"
 
@@ -66,7 +67,7 @@ os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode) {
 
 TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode)
     : TFileStream(FileOpenW(fileName, mode)), FFileName(std::move(fileName)) {
-  if (FHandle < 0) {
+  if (FHandle < 0 || !os::GetFileStamp(FHandle, &FStamp)) {
     const os::DWORD code = os::GetLastError();
     rtl::Raise<rtl::EFOpenError>(FailureMessage(
         "TFileStreamW: Cannot open file \"%s\". %s", FFileName, code));
@@ -75,10 +76,17 @@ TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode)
 
 std::int32_t TFileStreamW::Read(void* buffer, std::int32_t count) {
   const std::int32_t done = TFileStream::Read(buffer, count);
-  if (done < 0) {
-    const os::DWORD code = os::GetLastError();
-    rtl::Raise<rtl::EFReadError>(FailureMessage(
-        "TFileStreamW: Cannot read file \"%s\". %s", FFileName, code));
-  }
+  if (done < 0) RaiseReadError(os::GetLastError());
   return done;
+}
+
+void TFileStreamW::CheckUnchanged() const {
+  os::FILE_STAMP now{};
+  if (!os::GetFileStamp(FHandle, &now)) RaiseReadError(os::GetLastError());
+  if (now != FStamp) RaiseReadError(os::kErrorFileChanged);
+}
+
+void TFileStreamW::RaiseReadError(os::DWORD code) const {
+  rtl::Raise<rtl::EFReadError>(
+      FailureMessage("TFileStreamW: Cannot read file \"%s\". %s", FFileName, code));
 }

@@ -14,14 +14,22 @@ os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode);
 
 class TFileStreamW : public rtl::TFileStream {
  public:
-  // Raises EFOpenError when the file cannot be opened.
+  // Raises EFOpenError when the file cannot be opened. Records the open
+  // file's stamp before anything is read.
   TFileStreamW(std::u16string fileName, std::uint16_t mode);
 
   // Raises EFReadError when the read fails, naming the file.
   std::int32_t Read(void* buffer, std::int32_t count) override;
 
+  // Raises EFReadError when the open file's stamp now differs from the one
+  // taken at the open: what was read may mix states the file was in.
+  void CheckUnchanged() const;
+  // Raises EFReadError naming the file, with the system's text for code.
+  [[noreturn]] void RaiseReadError(os::DWORD code) const;
+
   const std::u16string& FileName() const { return FFileName; }
 
  private:
   std::u16string FFileName;
+  os::FILE_STAMP FStamp{};
 };

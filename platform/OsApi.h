@@ -82,6 +82,22 @@ struct WIN32_FIND_DATAW {
   WCHAR cAlternateFileName[14];
 };
 
+// What tells one state of an open file from another: the file's identity,
+// size, and the times of its last write and its last change of any kind.
+// Equal stamps taken before the first read and after the last mean that
+// the reads saw one state. On POSIX: st_dev, st_ino, st_size, st_mtim and
+// st_ctim in nanoseconds; pseudo-files, whose size tells nothing of their
+// content, still keep their stamps while they are read.
+struct FILE_STAMP {
+  std::uint64_t Volume;
+  std::uint64_t Index;
+  std::uint64_t Size;
+  std::int64_t WriteTime;
+  std::int64_t ChangeTime;
+
+  bool operator==(const FILE_STAMP&) const = default;
+};
+
 struct MEMORY_BASIC_INFORMATION {
   LPVOID BaseAddress;
   LPVOID AllocationBase;
@@ -109,6 +125,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
                      DWORD moveMethod);
 BOOL CloseHandle(HANDLE object);
+BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp);
 
 // Errors
 DWORD GetLastError();

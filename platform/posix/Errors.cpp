@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "../OwnErrors.h"
+
 namespace os {
 namespace {
 
@@ -22,6 +24,10 @@ const char* OwnErrorText(DWORD code) {
       return "The file is a socket, not a regular file.";
     case posix::kErrorNoClipboard:
       return "No clipboard is reachable.";
+    case kErrorFileChanged:
+      return kFileChangedText;
+    case kErrorFileTooLarge:
+      return kFileTooLargeText;
     default:
       return nullptr;
   }

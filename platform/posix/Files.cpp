@@ -1,5 +1,6 @@
-// Files on Linux: lookups by stat, opens of regular files only, and the
-// read-only sharing rule told by a read lease.
+// Files on Linux: lookups by stat, opens of regular files only, the
+// read-only sharing rule told by a read lease, and the stamps that tell
+// whether a file changed while it was open.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,6 +155,15 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    void* /*securityAttributes*/, DWORD /*creationDisposition*/,
                    DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
   const std::string path = posix::WideToBytes(fileName);
+  // Even a failing open of a FIFO or a device acts on it (it releases a
+  // writer waiting on the FIFO), so their kind is told by name first. A
+  // name that cannot be looked up gets the open's own reason; one that
+  // changes kind after the look-up is caught after the open.
+  struct stat named {};
+  if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    SetLastError(NotRegularReason(named.st_mode));
+    return INVALID_HANDLE_VALUE;
+  }
   const int fd = open(path.c_str(), OpenFlags(desiredAccess));
   if (fd < 0) {
     posix::SetLastErrno();
@@ -210,6 +220,20 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
     *distanceToMoveHigh = static_cast<LONG>(result >> 32);
   SetLastError(0);
   return static_cast<DWORD>(result);
+}
+
+BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
+  struct stat info {};
+  if (fstat(static_cast<int>(file), &info) != 0) {
+    posix::SetLastErrno();
+    return FALSE;
+  }
+  constexpr std::int64_t kNanoseconds = 1000000000;
+  *stamp = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec,
+            info.st_ctim.tv_sec * kNanoseconds + info.st_ctim.tv_nsec};
+  return TRUE;
 }
 
 // Closing the descriptor also ends its lease, letting waiting writers on.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "../OwnErrors.h"
 #include "Win32.h"
 
 namespace os {
@@ -17,6 +18,10 @@ const char* OwnErrorText(DWORD code) {
       return "The file is a device, not a regular file.";
     case win32::kErrorNotDiskFile:
       return "The file is not a regular file.";
+    case kErrorFileChanged:
+      return kFileChangedText;
+    case kErrorFileTooLarge:
+      return kFileTooLargeText;
     default:
       return nullptr;
   }

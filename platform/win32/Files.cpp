@@ -1,6 +1,7 @@
 // Lookups and files through the wide system calls, long paths in their
 // \\?\ form, and opens of disk files only.
 #include <cstddef>
+#include <cstdint>
 
 #include "Errors.h"
 #include "LongPaths.h"
@@ -70,6 +71,28 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
                                        moveMethod);
   if (distanceToMoveHigh != nullptr) *distanceToMoveHigh = high;
   return low;
+}
+
+// The volume, index, size and write time come with the file's record; the
+// change time, which a rename or new attributes move too, with its basic
+// information.
+BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
+  ::BY_HANDLE_FILE_INFORMATION record{};
+  ::FILE_BASIC_INFO basic{};
+  if (!::GetFileInformationByHandle(win32::ToSystem(file), &record) ||
+      !::GetFileInformationByHandleEx(win32::ToSystem(file), ::FileBasicInfo, &basic,
+                                      sizeof basic))
+    return FALSE;
+  const auto wide = [](::DWORD high, ::DWORD low) {
+    return static_cast<std::uint64_t>(high) << 32 | low;
+  };
+  *stamp = {record.dwVolumeSerialNumber,
+            wide(record.nFileIndexHigh, record.nFileIndexLow),
+            wide(record.nFileSizeHigh, record.nFileSizeLow),
+            static_cast<std::int64_t>(wide(record.ftLastWriteTime.dwHighDateTime,
+                                           record.ftLastWriteTime.dwLowDateTime)),
+            basic.ChangeTime.QuadPart};
+  return TRUE;
 }
 
 BOOL CloseHandle(HANDLE object) { return ::CloseHandle(win32::ToSystem(object)); }

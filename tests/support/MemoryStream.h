@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/RtlStreams.h"
@@ -27,8 +28,8 @@ class TMemoryStream : public rtl::TStream {
     const std::int64_t base = origin == rtl::TSeekOrigin::soBeginning ? 0
                               : origin == rtl::TSeekOrigin::soCurrent
                                   ? static_cast<std::int64_t>(FPosition)
-                              : FClaimedSize != 0 ? static_cast<std::int64_t>(FClaimedSize)
-                                                  : static_cast<std::int64_t>(FBytes.size());
+                              : FClaimedSize ? static_cast<std::int64_t>(*FClaimedSize)
+                                             : static_cast<std::int64_t>(FBytes.size());
     if (base + offset < 0) return -1;
     FPosition = static_cast<std::size_t>(base + offset);
     return base + offset;
@@ -39,7 +40,7 @@ class TMemoryStream : public rtl::TStream {
   void FailReadNumber(int number) { FFailRead = number; }
   void ResizeAfterFirstRead(std::size_t size) { FResize = size; }
   // Makes the seek to the end tell this size, as a file replaced after it
-  // was measured would.
+  // was measured would, or a pseudo-file whose size is not its content.
   void ClaimSize(std::uint64_t size) { FClaimedSize = size; }
 
  private:
@@ -48,5 +49,5 @@ class TMemoryStream : public rtl::TStream {
   std::vector<std::int32_t> FReads;
   int FFailRead = 0;
   std::size_t FResize = 0;
-  std::uint64_t FClaimedSize = 0;
+  std::optional<std::uint64_t> FClaimedSize;
 };

@@ -1,15 +1,23 @@
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fstream>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "digest/MD5.h"
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
+#include "platform/RtlStrings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -46,14 +54,50 @@ TEST(PosixOpen, OnlyRegularFilesOpenAndEveryOtherKindFailsAtOnce) {
   close(sock);
 }
 
-TEST(PosixOpen, ARelativeMissingNameIsShownAsAFullPath) {
+// The failure names the path as it was tried: "link/.." is the parent of
+// the link's target, not the folder holding the link.
+TEST(PosixOpen, ARelativeMissingNameIsShownAfterTheCurrentDirectoryAsTried) {
   TTempDir dir;
+  dir.MakeDir("deep");
+  dir.MakeDir("deep/er");
+  ASSERT_EQ(symlink("deep/er", dir.Path("link").c_str()), 0);
   const std::string previous = std::filesystem::current_path();
   std::filesystem::current_path(dir.Path());
-  const std::string message = OpenFailure(u"./sub/../missing file");
+  const std::string message = OpenFailure(u"link/../missing file");
   std::filesystem::current_path(previous);
-  EXPECT_EQ(message, "TFileStreamW: Cannot open file \"" + dir.Path("missing file") +
+  EXPECT_EQ(message, "TFileStreamW: Cannot open file \"" + dir.Path("link/../missing file") +
                          "\". No such file or directory");
+}
+
+// A writer waiting to open a FIFO goes on as soon as anyone opens it for
+// reading, even to close it at once; the FIFO must be refused unopened.
+TEST(PosixOpen, AFifoIsRefusedWithoutReleasingAWaitingWriter) {
+  TTempDir dir;
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<pid_t> writerId{0};
+  std::promise<void> released;
+  std::future<void> writerOpened = released.get_future();
+  std::thread writer([&] {
+    writerId = static_cast<pid_t>(syscall(SYS_gettid));
+    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    released.set_value();
+    close(fd);
+  });
+  // The writer is waiting inside its open before the program tries the FIFO.
+  const auto waitingInOpen = [&] {
+    std::ifstream calls("/proc/self/task/" + std::to_string(writerId.load()) + "/syscall");
+    long number = -1;
+    return static_cast<bool>(calls >> number) && number == SYS_openat;
+  };
+  while (writerId == 0 || !waitingInOpen()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  EXPECT_EQ(OpenFailure(dir.Wide("fifo")), "TFileStreamW: Cannot open file \"" + fifo +
+                                               "\". The file is a named pipe, not a regular file");
+  EXPECT_EQ(writerOpened.wait_for(std::chrono::seconds(1)), std::future_status::timeout)
+      << "the writer was let through";
+  close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  writer.join();
 }
 
 // Others may read but not write: a writer already there makes the open a
@@ -72,6 +116,54 @@ TEST(PosixOpen, AFileOpenForWritingIsASharingConflictAndReadersMayShare) {
   const int reader = open(dir.Path("held").c_str(), O_RDONLY);
   EXPECT_EQ(OpenFailure(dir.Wide("held")), "opened");
   close(reader);
+}
+
+std::string ReadFailure(const std::u16string& name) {
+  try {
+    DigestOfFile(name);
+  } catch (const rtl::EFReadError& failure) {
+    return failure.Message();
+  }
+  return "digested";
+}
+
+// The stamp of a file holds while it is only read, pseudo-files too, whose
+// size is not their content; any change of the file, a new mode as well as
+// new content, breaks it.
+TEST(PosixStream, CheckUnchangedHoldsWhileTheFileIsOnlyRead) {
+  TTempDir dir;
+  dir.WriteFile("a.txt", std::string(10000, 'a'));
+  for (const std::u16string& name : {dir.Wide("a.txt"), std::u16string(u"/proc/self/status")}) {
+    TFileStreamW stream(name, 0x20);
+    char buffer[4096];
+    while (stream.Read(buffer, sizeof buffer) > 0) {
+    }
+    EXPECT_NO_THROW(stream.CheckUnchanged()) << rtl::ToAnsi(name);
+  }
+  TFileStreamW stream(dir.Wide("a.txt"), 0x20);
+  // Past the tick of a coarse file clock, so that the change shows in the
+  // change time on every kernel.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(chmod(dir.Path("a.txt").c_str(), 0600), 0);
+  try {
+    stream.CheckUnchanged();
+    ADD_FAILURE() << "a changed file passed";
+  } catch (const rtl::EFReadError& failure) {
+    EXPECT_EQ(failure.Message(), "TFileStreamW: Cannot read file \"" + dir.Path("a.txt") +
+                                     "\". The file changed while it was read");
+  }
+}
+
+// The limit holds for the file that was opened, whatever its lookup said,
+// and for a pseudo-file of size 0 that reads on and on.
+TEST(PosixStream, AFileOverTheLimitIsRefusedAtOnce) {
+  TTempDir dir;
+  dir.SparseFile("huge.bin", 1ULL << 40);
+  const std::string tooLarge = "\". The file is larger than the 50 MiB limit";
+  EXPECT_EQ(ReadFailure(dir.Wide("huge.bin")),
+            "TFileStreamW: Cannot read file \"" + dir.Path("huge.bin") + tooLarge);
+  EXPECT_EQ(ReadFailure(u"/proc/self/pagemap"),
+            "TFileStreamW: Cannot read file \"/proc/self/pagemap" + tooLarge);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
 #include "driver/CommandLine.h"
 #include "platform/OsApi.h"
 #include "platform/posix/Names.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -60,23 +63,40 @@ TEST(PosixCommandLine, IsBuiltAsTheShellBuildsItAndScansBackToTheArguments) {
   EXPECT_EQ(WideToBytes(CommandArgW(2).c_str()), quoted);
 }
 
-TEST(PosixFullPath, FoldsDotsFromTheCurrentDirectoryWithoutResolvingLinks) {
+// The kernel folds ".." after the link before it, so the name is kept as
+// it was tried: after the current directory, or alone when that is gone.
+TEST(PosixFullPath, PutsTheNameAsGivenAfterTheCurrentDirectory) {
+  TTempDir dir;
+  const std::string previous = std::filesystem::current_path();
+  dir.MakeDir("gone");
+  std::filesystem::current_path(dir.Path());
+  const std::string current = std::filesystem::current_path();
   struct TCase {
-    const char* Name;
-    const char* Full;
+    std::string Name;
+    std::string Full;
   };
   const TCase cases[] = {
-      {"/a/b/../c/./d", "/a/c/d"},
-      {"/a//b/", "/a/b/"},
-      {"/..", "/"},
-      {"/a/b/..", "/a"},
+      {"/a/b/../c/./d", "/a/b/../c/./d"},
+      {"/a//b/", "/a//b/"},
+      {"link/../x", current + "/link/../x"},
+      {"./x", current + "/./x"},
   };
-  for (const TCase& c : cases) {
-    char buffer[64];
-    EXPECT_EQ(os::GetFullPathNameA(c.Name, sizeof buffer, buffer, nullptr),
-              std::strlen(c.Full));
-    EXPECT_STREQ(buffer, c.Full);
+  std::string shown[std::size(cases) + 1];
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    char buffer[4096];
+    const os::DWORD length =
+        os::GetFullPathNameA(cases[i].Name.c_str(), sizeof buffer, buffer, nullptr);
+    shown[i] = length < sizeof buffer ? std::string(buffer, length) : "(too long)";
   }
+  std::filesystem::current_path(dir.Path("gone"));
+  std::filesystem::remove(dir.Path("gone"));
+  char buffer[64];
+  const os::DWORD length = os::GetFullPathNameA("../x", sizeof buffer, buffer, nullptr);
+  shown[std::size(cases)] = length < sizeof buffer ? std::string(buffer, length) : "(too long)";
+  std::filesystem::current_path(previous);
+
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(shown[i], cases[i].Full);
+  EXPECT_EQ(shown[std::size(cases)], "../x") << "in a current directory that is gone";
   char tiny[4];
   EXPECT_EQ(os::GetFullPathNameA("/abcdef", sizeof tiny, tiny, nullptr), 8u);
 }
