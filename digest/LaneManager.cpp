@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "../filestream/FileStreamW.h"
+#include "../platform/OwnErrors.h"
 #include "../platform/RtlExceptions.h"
 #include "MD5Kernels.h"
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr std::uint32_t kReadBlock = 4096;
 constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
+constexpr std::uint64_t kNoSize = UINT64_MAX;
 
 // What a lane idles on: the kernel reads every lane's blocks.
 alignas(64) constexpr std::uint8_t kIdleBlocks[kReadBlock] = {};
@@ -119,17 +121,22 @@ class TLaneManager {
     }
   }
 
-  // The next 4096 bytes, read as DigestOfFile reads them.
+  // The next 4096 bytes, read and checked as DigestOfFile reads and checks
+  // them: no read past the limit, and the file's stamp unchanged after the
+  // last read.
   void ReadMore(TLane& lane) {
     std::memmove(lane.Buffer, lane.Next, lane.Rest);
     const std::int32_t n = lane.Stream->Read(lane.Buffer + lane.Rest, kReadBlock);
     if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
     lane.Total += static_cast<std::uint32_t>(n);
+    if (lane.Total > kFileSizeLimit) lane.Stream->RaiseReadError(os::kErrorFileTooLarge);
     const std::uint32_t held = lane.Rest + static_cast<std::uint32_t>(n);
     lane.Next = lane.Buffer;
     lane.Blocks = held / 64;
     lane.Rest = held % 64;
-    if (n == 0 || lane.Total == lane.Size) lane.Phase = TPhase::Draining;
+    if (n != 0 && lane.Total != lane.Size) return;
+    lane.Stream->CheckUnchanged();
+    lane.Phase = TPhase::Draining;
   }
 
   // The bytes short of a block, the padding and the bit length.
@@ -157,14 +164,18 @@ class TLaneManager {
     Refill(i);
   }
 
-  // Opens the next file in the lane, as DigestOfFile opens it.
+  // Opens the next file in the lane, as DigestOfFile opens it; a stream
+  // that cannot seek to its end is read to its first empty read.
   void Refill(std::size_t i) {
     if (FNextFile == FNames.size()) return;
     TLane& lane = FLanes[i];
     lane.File = FNextFile++;
     try {
       lane.Stream.emplace(FNames[lane.File], 0x20);
-      lane.Size = static_cast<std::uint64_t>(lane.Stream->Seek(0, rtl::TSeekOrigin::soEnd));
+      const std::int64_t end = lane.Stream->Seek(0, rtl::TSeekOrigin::soEnd);
+      lane.Size = end < 0 ? kNoSize : static_cast<std::uint64_t>(end);
+      if (end >= 0 && lane.Size > kFileSizeLimit)
+        lane.Stream->RaiseReadError(os::kErrorFileTooLarge);
       lane.Stream->Seek(0, rtl::TSeekOrigin::soBeginning);
     } catch (...) {
       Fail(i, std::current_exception());

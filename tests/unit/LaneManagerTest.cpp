@@ -57,7 +57,8 @@ TOutcome Together(const std::vector<std::u16string>& names) {
 // Files of the sizes that matter to the lanes and the reads (a block's
 // padding boundary, the read size and either side of it, several reads, a
 // few MiB) and random ones, and the names that fail: a missing file, a
-// directory, a file held open for writing and one whose read fails.
+// directory, a file too large, a file held open for writing and one whose
+// read fails.
 class TPool {
  public:
   explicit TPool(std::mt19937& random) {
@@ -66,9 +67,11 @@ class TPool {
     for (const std::size_t size : sizes) Add(random, size);
     for (int i = 0; i < 24; ++i) Add(random, std::uniform_int_distribution<std::size_t>(0, 70000)(random));
     FDir.MakeDir("dir");
+    FDir.SparseFile("large", kFileSizeLimit + 1);
     FDir.WriteFile("held", "held for writing");
     FWriter = open(FDir.Path("held").c_str(), O_WRONLY);
-    FFailing = {FDir.Wide("missing"), FDir.Wide("dir"), FDir.Wide("held"), u"/proc/self/mem"};
+    FFailing = {FDir.Wide("missing"), FDir.Wide("dir"), FDir.Wide("large"), FDir.Wide("held"),
+                u"/proc/self/mem"};
   }
   TPool(const TPool&) = delete;
   TPool& operator=(const TPool&) = delete;
