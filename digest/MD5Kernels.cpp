@@ -11,10 +11,12 @@ constexpr TDigestKernelInfo kKernels[] = {
     {"portable", DigestCompressPortable, Always},
 };
 
-// One stream left in sixteen or eight lanes runs slower than on its own.
+// Below the least number of streams, a stream goes faster alone: one of
+// sixteen AVX-512 lanes runs at about 0.6 of the single-stream kernel, one
+// of eight AVX2 lanes at about 0.45.
 constexpr TLanesKernelInfo kLanesKernels[] = {
     {"avx512x16", 16, 2, DigestLanesAvx512, CpuHasAvx512F},
-    {"avx2x8", 8, 2, DigestLanesAvx2, CpuHasAvx2},
+    {"avx2x8", 8, 3, DigestLanesAvx2, CpuHasAvx2},
     {"single", 1, 1, DigestLanesSingle, Always},
 };
 
