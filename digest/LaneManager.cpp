@@ -108,8 +108,8 @@ class TLaneManager {
   // Moves a lane whose blocks are all in to its next step: the next read,
   // the padded last blocks, or its digest and the next file.
   void Advance(std::size_t i) {
-    TLane& lane = FLanes[i];
     try {
+      TLane& lane = FLanes[i];
       switch (lane.Phase) {
         case TPhase::Reading: return ReadMore(lane);
         case TPhase::Draining: return Pad(lane);
