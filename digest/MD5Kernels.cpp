@@ -1,30 +1,14 @@
+// Chooses among the kernels of the processor family's tables
+// (MD5KernelsX86.cpp or MD5KernelsGeneric.cpp, as the build picks).
 #include "MD5Kernels.h"
-
-#include "CpuFeatures.h"
 
 namespace {
 
-bool Always() { return true; }
-
-constexpr TDigestKernelInfo kKernels[] = {
-    {"avx512vl", DigestCompressAvx512, CpuHasAvx512Vl},
-    {"portable", DigestCompressPortable, Always},
-};
-
-// Below the least number of streams, a stream goes faster alone: one of
-// sixteen AVX-512 lanes runs at about 0.6 of the single-stream kernel, one
-// of eight AVX2 lanes at about 0.45.
-constexpr TLanesKernelInfo kLanesKernels[] = {
-    {"avx512x16", 16, 2, DigestLanesAvx512, CpuHasAvx512F},
-    {"avx2x8", 8, 3, DigestLanesAvx2, CpuHasAvx2},
-    {"single", 1, 1, DigestLanesSingle, Always},
-};
-
-template <class Kernel, std::size_t N>
-const Kernel& Fastest(const Kernel (&kernels)[N]) {
+template <class Kernel>
+const Kernel& Fastest(std::span<const Kernel> kernels) {
   for (const Kernel& kernel : kernels)
     if (kernel.Supported()) return kernel;
-  return kernels[N - 1];
+  return kernels.back();
 }
 
 void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
@@ -43,10 +27,8 @@ void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 
 }  // namespace
 
-std::span<const TDigestKernelInfo> DigestKernels() { return kKernels; }
-
 const TDigestKernelInfo& DigestKernel() {
-  if (gKernel == nullptr) UseDigestKernel(Fastest(kKernels));
+  if (gKernel == nullptr) UseDigestKernel(Fastest(DigestKernels()));
   return *gKernel;
 }
 
@@ -60,10 +42,8 @@ void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
   gCompress(state, blocks, blockCount);
 }
 
-std::span<const TLanesKernelInfo> LanesKernels() { return kLanesKernels; }
-
 const TLanesKernelInfo& LanesKernel() {
-  if (gLanesKernel == nullptr) gLanesKernel = &Fastest(kLanesKernels);
+  if (gLanesKernel == nullptr) gLanesKernel = &Fastest(LanesKernels());
   return *gLanesKernel;
 }
 

@@ -18,6 +18,8 @@ struct TDigestKernelInfo {
 };
 
 // Every kernel built in, fastest first; the last, portable one runs anywhere.
+// Each processor family lists them in a file of its own (MD5KernelsX86.cpp,
+// MD5KernelsGeneric.cpp), and the build compiles the one for its target.
 std::span<const TDigestKernelInfo> DigestKernels();
 
 // The kernel in use: the first one the CPU supports, unless one was forced.
@@ -31,7 +33,8 @@ void UseDigestKernel(const TDigestKernelInfo& kernel);
 void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
                     std::size_t blockCount);
 
-// The kernels themselves.
+// The kernels themselves; all but the portable one exist only in the builds
+// for their processor family.
 void DigestCompressPortable(std::uint32_t state[4], const std::uint8_t* blocks,
                             std::size_t blockCount);
 void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
@@ -59,12 +62,14 @@ struct TLanesKernelInfo {
   bool (*Supported)();
 };
 
-// Every many-message kernel built in, fastest first; the last, of one lane
-// through the single-stream kernel, runs anywhere.
+// Every many-message kernel built in, fastest first, listed beside the
+// family's single-stream ones; the last, of one lane through the
+// single-stream kernel, runs anywhere.
 std::span<const TLanesKernelInfo> LanesKernels();
 const TLanesKernelInfo& LanesKernel();
 void UseLanesKernel(const TLanesKernelInfo& kernel);
 
+// The many-message kernels; the one-lane one is in every build.
 void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount);
 void DigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,

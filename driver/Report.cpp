@@ -31,7 +31,7 @@ TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
     report.Text += u' ';
     report.Text += rtl::WidenAscii(rtl::IntToStr(++number));
     report.Text += u". ";
-    const std::u16string name = ExtractNameW(entry.Path);
+    const std::u16string name = rtl::ShownName(ExtractNameW(entry.Path));
     if (entry.Text == kDirectoryMarker) {
       report.Text += name;
       report.Text += u" is a directory!\n";

@@ -54,7 +54,7 @@ std::string SystemReason(os::DWORD code) {
 std::string FailureMessage(const char* pattern, const std::u16string& fileName,
                            os::DWORD code) {
   const std::string reason = SystemReason(code);
-  return rtl::Format(pattern, {FullPathName(fileName), reason});
+  return rtl::Format(pattern, {rtl::ShownName(FullPathName(fileName)), reason});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Linux names on any bytes: every byte string without NUL goes to UTF-16
 // and back unchanged, and survives the trip through the command line the
-// program builds from its arguments.
+// program builds from its arguments; its shown form holds no control
+// character, in the wide and the 8-bit form alike; and a cut after any
+// number of characters leaves a prefix of the name's characters.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "driver/CommandLine.h"
 #include "platform/OsApi.h"
+#include "platform/RtlStrings.h"
 #include "platform/posix/Names.h"
 
 namespace {
@@ -31,8 +34,38 @@ void CheckRoundTrip(const std::string& name) {
   if (os::posix::WideToBytes(wide.data(), wide.size()) != name) std::abort();
 }
 
+// What no shown name may hold: the controls but tab, and the line and
+// paragraph separators.
+bool EndsLinesOrControlsTheTerminal(char16_t c) {
+  return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+}
+
+void CheckShown(const std::string& name) {
+  const std::u16string wide = os::posix::BytesToWide(name.data(), name.size());
+  const std::u16string shown = rtl::ShownName(wide);
+  for (const char16_t c : shown)
+    if (EndsLinesOrControlsTheTerminal(c)) std::abort();
+  if (rtl::ShownName(name) != os::posix::WideToBytes(shown.data(), shown.size())) std::abort();
+  if ((shown == wide) != (rtl::ShownName(name) == name)) std::abort();
+}
+
+// Cuts after the first few characters, after as many characters as a third
+// and a half of the name's bytes, and after as many as all of them.
+void CheckCuts(const std::string& name) {
+  const std::u16string wide = os::posix::BytesToWide(name.data(), name.size());
+  const std::size_t counts[] = {0, 1, 2, 3, 4, 5, name.size() / 3, name.size() / 2};
+  for (const std::size_t count : counts) {
+    const std::string left = rtl::LeftCharacters(name, count);
+    const std::u16string leftWide = os::posix::BytesToWide(left.data(), left.size());
+    if (wide.compare(0, leftWide.size(), leftWide) != 0) std::abort();
+  }
+  if (rtl::LeftCharacters(name, name.size()) != name) std::abort();
+}
+
 // The arguments as the program takes them from its own command line.
 void CheckCommandLine(const std::vector<std::string>& names) {
+  // A sole --help or --version answers and ends the process.
+  if (names.size() == 1 && (names[0] == "--help" || names[0] == "--version")) return;
   std::vector<char*> argv{const_cast<char*>("sumvane")};
   for (const std::string& name : names) argv.push_back(const_cast<char*>(name.c_str()));
   argv.push_back(nullptr);
@@ -46,7 +79,11 @@ void CheckCommandLine(const std::vector<std::string>& names) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::string> names = Names(data, size);
-  for (const std::string& name : names) CheckRoundTrip(name);
+  for (const std::string& name : names) {
+    CheckRoundTrip(name);
+    CheckShown(name);
+    CheckCuts(name);
+  }
   if (names.size() <= 64) CheckCommandLine(names);
   return 0;
 }

@@ -2,12 +2,14 @@
 // the entries are ordered too-large, then directories, then digests in
 // ascending order with ties in command-line order; they are numbered from
 // 1; a digest is marked only against the one listed before it, "<>" exactly
-// where a new digest group starts; and all agree exactly when no two
-// digests differ. The expected report is built here from groups, not by
-// sorting.
+// where a new digest group starts; all agree exactly when no two digests
+// differ; and the names show their control characters escaped, so that none
+// ends a line of its own. The expected report is built here from groups,
+// not by sorting.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -44,8 +46,12 @@ std::u16string EntryPath(FuzzedDataProvider& input) {
   const std::size_t length = input.ConsumeIntegralInRange<std::size_t>(0, 12);
   for (std::size_t i = 0; i < length; ++i) {
     const auto unit = input.ConsumeIntegral<std::uint16_t>();
-    // Separators often, so that names are cut from longer paths.
-    path += unit % 5 == 0 ? u'/' : static_cast<char16_t>(unit);
+    // Separators and controls often, so that names are cut from longer
+    // paths and escapes meet the text around them.
+    static constexpr char16_t kControls[] = u"\n\r\t\x1B\x7F\x85\u2028\\";
+    path += unit % 5 == 0   ? u'/'
+            : unit % 5 == 1 ? kControls[unit / 5 % 8]
+                            : static_cast<char16_t>(unit);
   }
   return path;
 }
@@ -54,9 +60,30 @@ std::u16string Widen(const std::string& ascii) { return {ascii.begin(), ascii.en
 
 std::u16string Number(std::size_t n) { return Widen(std::to_string(n)); }
 
+bool IsControl(char16_t c) {
+  return (c >= 0x01 && c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || c == 0x2028 ||
+         c == 0x2029;
+}
+
+// The name as Linux shows it: \n, \r, \xHH up to U+00FF, \uHHHH above.
+std::u16string Shown(const std::u16string& name) {
+  std::u16string shown;
+  for (const char16_t c : name) {
+    char escape[8] = "";
+    const auto code = static_cast<unsigned>(c);
+    if (c == u'\n') std::snprintf(escape, sizeof escape, "\\n");
+    else if (c == u'\r') std::snprintf(escape, sizeof escape, "\\r");
+    else if (IsControl(c) && c < 0x100) std::snprintf(escape, sizeof escape, "\\x%02X", code);
+    else if (IsControl(c)) std::snprintf(escape, sizeof escape, "\\u%04X", code);
+    if (escape[0] == '\0') shown += c;
+    else shown += Widen(escape);
+  }
+  return shown;
+}
+
 std::u16string Name(const std::u16string& path) {
   const std::size_t slash = path.rfind(u'/');
-  return slash == std::u16string::npos ? path : path.substr(slash + 1);
+  return Shown(slash == std::u16string::npos ? path : path.substr(slash + 1));
 }
 
 struct TExpected {

@@ -171,6 +171,13 @@ HINSTANCE ProgramInstance();
 bool IsNameDelimiter(WCHAR c);
 bool IsTrailingSlash(WCHAR c);
 
+// Text rules of the platform: which characters a name shown to the user
+// spells as an escape instead (only names of the POSIX layer can hold
+// control characters), and the step from one 8-bit character to the next
+// (the end of the text steps to itself).
+bool IsEscapedInShownName(WCHAR c);
+LPSTR CharNextA(LPCSTR current);
+
 // The process entry of the platform: records what the platform needs from
 // the C++ entry (argv on POSIX) before any service is used.
 void StartPlatform(int argc, char** argv);

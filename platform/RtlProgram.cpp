@@ -16,6 +16,7 @@
 namespace rtl {
 namespace {
 
+// In characters: a cut never splits one.
 constexpr std::size_t kReportLimit = 1023;
 
 std::string LoadString(os::UINT id, const char* fallback) {
@@ -101,12 +102,11 @@ std::string UnhandledFailureText(const std::string& className,
                                  std::uint32_t offset,
                                  const std::string& message) {
   const bool needsPeriod = !message.empty() && message.back() != '.';
-  std::string text =
+  const std::string text =
       Format(LoadString(IDS_EXCEPTION_PATTERN, STR_EXCEPTION_PATTERN),
              {className, moduleName, IntToHex(offset, 8), message,
               needsPeriod ? "." : ""});
-  if (text.size() > kReportLimit) text.resize(kReportLimit);
-  return text;
+  return LeftCharacters(text, kReportLimit);
 }
 
 void RunProgram(int argc, char** argv, int (*body)()) {

@@ -54,6 +54,40 @@ std::u16string LowerCase(std::u16string text) {
   return text;
 }
 
+std::u16string ShownName(const std::u16string& name) {
+  std::u16string shown;
+  shown.reserve(name.size());
+  for (const char16_t c : name) {
+    if (!os::IsEscapedInShownName(c)) {
+      shown += c;
+    } else if (c == u'\n') {
+      shown += u"\\n";
+    } else if (c == u'\r') {
+      shown += u"\\r";
+    } else {
+      shown += c <= 0xFF ? u"\\x" + WidenAscii(IntToHex(c, 2))
+                         : u"\\u" + WidenAscii(IntToHex(c, 4));
+    }
+  }
+  return shown;
+}
+
+std::string ShownName(const std::string& name) {
+  const std::u16string wide = ToWide(name);
+  const std::u16string shown = ShownName(wide);
+  return shown == wide ? name : ToAnsi(shown);
+}
+
+std::string LeftCharacters(const std::string& text, std::size_t count) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < count && end < text.size(); ++i) {
+    // A NUL inside the text counts as one character, as the step stops there.
+    const char* at = text.c_str() + end;
+    end = *at == '\0' ? end + 1 : static_cast<std::size_t>(os::CharNextA(at) - text.c_str());
+  }
+  return text.substr(0, end < text.size() ? end : text.size());
+}
+
 std::string Format(const std::string& pattern,
                    std::initializer_list<std::string> args) {
   std::string result;

@@ -24,6 +24,19 @@ std::string IntToHex(std::uint64_t value, int digits);
 // Only A to Z change.
 std::u16string LowerCase(std::u16string text);
 
+// A name as it is shown to the user: each character the platform escapes
+// is spelled out, line feed and carriage return as \n and \r, characters up
+// to U+00FF as \xHH and the others as \uHHHH; every other character,
+// backslashes too, stays as it is. The 8-bit form takes and gives text in
+// the platform's code page, and gives it back untouched when nothing in it
+// is escaped.
+std::u16string ShownName(const std::u16string& name);
+std::string ShownName(const std::string& name);
+
+// The text's first `count` characters of the platform's code page, or the
+// whole text when it is shorter; never a part of a character.
+std::string LeftCharacters(const std::string& text, std::size_t count);
+
 // Fills each "%s" place of the pattern with the next argument, in order. A
 // "%p" place takes an argument too: the caller gives the address as text.
 std::string Format(const std::string& pattern,

@@ -7,9 +7,10 @@ constexpr char16_t kEscapeBase = 0xDC00;
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Length of the valid UTF-8 sequence at bytes[0..available), or 0.
-std::size_t SequenceLength(const unsigned char* bytes, std::size_t available,
-                           char32_t& codePoint) {
+}  // namespace
+
+std::size_t Utf8SequenceLength(const unsigned char* bytes, std::size_t available,
+                               char32_t& codePoint) {
   const unsigned char lead = bytes[0];
   if (lead < 0x80) {
     codePoint = lead;
@@ -32,12 +33,19 @@ std::size_t SequenceLength(const unsigned char* bytes, std::size_t available,
     codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
   }
   const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-  // The stand-in for a quote is escaped like an invalid sequence, so that a
-  // name really holding it still comes back as the same bytes.
-  if (codePoint < minimum || codePoint > 0x10FFFF || surrogate ||
-      codePoint == kQuoteStandIn)
-    return 0;
+  if (codePoint < minimum || codePoint > 0x10FFFF || surrogate) return 0;
   return length;
+}
+
+namespace {
+
+// A sequence of the bridge: valid UTF-8 but for the quote's stand-in,
+// which is escaped like an invalid sequence, so that a name really holding
+// it still comes back as the same bytes.
+std::size_t SequenceLength(const unsigned char* bytes, std::size_t available,
+                           char32_t& codePoint) {
+  const std::size_t length = Utf8SequenceLength(bytes, available, codePoint);
+  return codePoint == kQuoteStandIn ? 0 : length;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -13,6 +13,11 @@ namespace os::posix {
 // would be dropped by the argument scanner.
 inline constexpr char16_t kQuoteStandIn = 0xF022;
 
+// Length of the valid UTF-8 sequence at bytes[0..available), with its code
+// point, or 0 when the sequence there is not valid.
+std::size_t Utf8SequenceLength(const unsigned char* bytes, std::size_t available,
+                               char32_t& codePoint);
+
 std::u16string BytesToWide(const char* bytes, std::size_t length);
 std::string WideToBytes(const char16_t* wide, std::size_t length);
 

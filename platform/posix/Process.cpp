@@ -13,6 +13,8 @@
 #include "Desktop.h"
 #include "Errors.h"
 #include "Names.h"
+#include "StandardStreams.h"
+#include "Usage.h"
 
 namespace os {
 namespace {
@@ -41,6 +43,8 @@ std::u16string BuildCommandLine(int argc, char** argv) {
 }  // namespace
 
 void StartPlatform(int argc, char** argv) {
+  posix::OpenStandardStreams();
+  posix::AnswerUsageOption(argc, argv);
   commandLine = BuildCommandLine(argc, argv);
 }
 

@@ -1,5 +1,6 @@
 // The 8-bit code page of the POSIX layer is UTF-8, bridged losslessly.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "../OsApi.h"
@@ -41,6 +42,25 @@ int MultiByteToWideChar(UINT /*codePage*/, DWORD /*flags*/, LPCSTR multiByteText
   const std::u16string wide =
       posix::BytesToWide(multiByteText, TextLength(multiByteText, multiByteLength));
   return Deliver(wide, wideText, wideLength);
+}
+
+// The C0 controls but tab (which only moves along its line), DEL, the C1
+// controls, and the line and paragraph separators: each of them can end a
+// line, move the cursor or start a terminal's escape sequence, so a name
+// holding one could forge lines of a box or commands to the terminal.
+bool IsEscapedInShownName(WCHAR c) {
+  return (c >= 0x01 && c <= 0x1F && c != u'\t') || (c >= 0x7F && c <= 0x9F) ||
+         c == 0x2028 || c == 0x2029;
+}
+
+// One UTF-8 sequence, or one byte that begins none: the bridge gives such a
+// byte a character of its own.
+LPSTR CharNextA(LPCSTR current) {
+  if (*current == '\0') return const_cast<LPSTR>(current);
+  char32_t codePoint = 0;
+  const std::size_t length = posix::Utf8SequenceLength(
+      reinterpret_cast<const unsigned char*>(current), strnlen(current, 4), codePoint);
+  return const_cast<LPSTR>(current + (length == 0 ? 1 : length));
 }
 
 }  // namespace os

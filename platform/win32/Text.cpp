@@ -17,4 +17,9 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
                                win32::ToSystem(wideText), wideLength);
 }
 
+// Windows names hold no control characters, so none is escaped.
+bool IsEscapedInShownName(WCHAR /*c*/) { return false; }
+
+LPSTR CharNextA(LPCSTR current) { return ::CharNextA(current); }
+
 }  // namespace os

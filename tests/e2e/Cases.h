@@ -183,6 +183,71 @@ inline std::vector<TCase> LinuxCases() {
   };
 }
 
+// A name of single bytes as Linux shows it: its ASCII controls but tab
+// escaped; the bytes from 0x80 on in these names begin no UTF-8 character,
+// so they stay as they are.
+inline std::string ShownAsciiControls(const std::string& name) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') shown += "\\n";
+    else if (c == '\r') shown += "\\r";
+    else if ((byte < 0x20 && c != '\t') || byte == 0x7F)
+      shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+    else shown += c;
+  }
+  return shown;
+}
+
+// Names as the boxes show them. Names holding control characters, which
+// Linux allows: the report and the failure report show them escaped, so no
+// name can forge a line of the box or reach the terminal as a command. And
+// a failure report longer than its limit, cut between two characters.
+inline std::vector<TCase> ShownNameCases() {
+  using F = TFixture;
+  const std::string header2 = "MD5 sums for 2 files:\n";
+  const std::string forged =
+      std::string("z") + kEqual + "\n\nThe MD5 hash has been copied to the clipboard" +
+      std::string(20, '\n');
+  std::string forgedShown = std::string("z") + kEqual +
+                            "\\n\\nThe MD5 hash has been copied to the clipboard";
+  for (int i = 0; i < 20; ++i) forgedShown += "\\n";
+  const std::string terminal = "\x1B[2J\x1B]0;title\x07red\x1B[0m";
+  const std::string others = "tab\tcr\rdel\x7F nel\xC2\x85 csi\xC2\x9B"
+                             " ls\xE2\x80\xA8 ps\xE2\x80\xA9 back\\slash\\x41";
+  // Ten folders of 100 two-byte characters: more than 1,023 characters.
+  std::string deepUmlauts;
+  for (int level = 0; level < 10; ++level) {
+    for (int i = 0; i < 100; ++i) deepUmlauts += "\xC3\xA4";
+    deepUmlauts += "/";
+  }
+  deepUmlauts += "missing";
+  return {
+      {"a name holding line feeds cannot forge an agreement", kLinux,
+       {{"a.txt", F::File, kAlpha}, {forged, F::File, kBeta}}, {"a.txt", forged},
+       TIcon::Exclamation,
+       header2 + Digested(1, kAlphaMd5, "a.txt") +
+           Digested(2, kBetaMd5, forgedShown, kNotEqual)},
+      {"escape sequences, C1 controls and separators in names are shown escaped", kLinux,
+       {{terminal, F::File, kAlpha}, {others, F::File, kAlpha}, {"dir\x1B\n", F::Directory}},
+       {terminal, others, "dir\x1B\n"}, TIcon::Information,
+       "MD5 sums for 3 files:\n 1. dir\\x1B\\n is a directory!\n" +
+           Digested(2, kAlphaMd5, "\\x1B[2J\\x1B]0;title\\x07red\\x1B[0m") +
+           Digested(3, kAlphaMd5,
+                    "tab\tcr\\rdel\\x7F nel\\x85 csi\\x9B ls\\u2028 ps\\u2029"
+                    " back\\slash\\x41",
+                    kEqual) +
+           "\n{clipboard}",
+       0, kAlphaMd5Lower},
+      {"the failure report shows a missing name escaped", kLinux, {},
+       {"missing\n\x1B[0m\xE2\x80\xA8"}, TIcon::Error,
+       OpenFailure("{dir}{sep}missing\\n\\x1B[0m\\u2028", "missing"), 1},
+      {"a long failure report is cut between characters", kLinux, {}, {deepUmlauts},
+       TIcon::Error, OpenFailure("{dir}{sep}" + deepUmlauts, "missing"), 1},
+  };
+}
+
 // What the placeholders stand for on Windows. A reason is the system's
 // text for its code, as FormatMessageA gives it where the tests run (Wine's
 // texts differ from Windows's); codes with bit 29 set are the program's own,
@@ -344,7 +409,8 @@ inline std::vector<TCase> HostileCases() {
   for (std::size_t i = 0; i < byteNames.size(); ++i) {
     bytes.Fixtures.push_back({byteNames[i], F::File, kAlpha});
     bytes.Args.push_back(byteNames[i]);
-    bytes.Text += Digested(static_cast<int>(i) + 1, kAlphaMd5, byteNames[i], i > 0 ? kEqual : "");
+    bytes.Text += Digested(static_cast<int>(i) + 1, kAlphaMd5, ShownAsciiControls(byteNames[i]),
+                           i > 0 ? kEqual : "");
   }
   bytes.Text += "\n{clipboard}";
   bytes.Clipboard = kAlphaMd5Lower;
@@ -360,7 +426,8 @@ inline std::vector<TCase> HostileCases() {
        one + Digested(1, kAlphaMd5, "leaf.txt") + "\n{clipboard}", 0, kAlphaMd5Lower},
       {"a path beyond the system's limit fails the run", kLinux,
        // Its text is longer than the box's 1,023 characters: every runner cuts
-       // the expected text of an error box to that length, as the box does.
+       // the expected text of an error box to that many characters, as the
+       // box does.
        {{deeper + "leaf.txt", F::File, kAlpha}}, {deeper + "leaf.txt"}, TIcon::Error,
        OpenFailure("{dir}{sep}" + deeper + "leaf.txt", "toolong"), 1},
       {"a loop of symbolic links fails the run", kLinux,

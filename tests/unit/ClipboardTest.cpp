@@ -1,6 +1,7 @@
 // The clipboard step against a recording stand-in for the platform's memory
-// and clipboard services. The stand-in defines those services itself, so the
-// linker takes none of the platform's for this test program.
+// and clipboard services. This test program links no service of the
+// platform (SUMVANE_OS_STAND_INS in the build), so every service it reaches
+// is defined here, and one that is missing fails the link.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,6 +71,24 @@ BOOL CloseClipboard() {
   return TRUE;
 }
 
+// The run-time library's texts reach these; the clipboard step must not.
+int WideCharToMultiByte(UINT, DWORD, LPCWSTR, int, LPSTR, int, LPCSTR, BOOL*) {
+  ADD_FAILURE() << "the clipboard step converted text to 8 bits";
+  return 0;
+}
+int MultiByteToWideChar(UINT, DWORD, LPCSTR, int, LPWSTR, int) {
+  ADD_FAILURE() << "the clipboard step converted 8-bit text";
+  return 0;
+}
+bool IsEscapedInShownName(WCHAR) {
+  ADD_FAILURE() << "the clipboard step showed a name";
+  return false;
+}
+LPSTR CharNextA(LPCSTR text) {
+  ADD_FAILURE() << "the clipboard step cut a text";
+  return const_cast<LPSTR>(text + 1);
+}
+
 }  // namespace os
 
 namespace {
@@ -90,17 +109,22 @@ struct TCase {
   const char16_t* LastLine;
 };
 
+// The lines as the user reads them, spelled out rather than taken from the
+// step's own constants.
+constexpr char16_t kCopied[] = u"The MD5 hash has been copied to the clipboard";
+constexpr char16_t kNotCopied[] = u"The MD5 hash could not be copied to the clipboard";
+
 TEST(AgreedDigest, SaysWhetherTheClipboardTookTheBlockAndFreesItOtherwise) {
   const TCase cases[] = {
       {"copied", false, false, false,
        {"alloc 8194 66", "lock", "unlock", "open", "empty", "set 13", "close"},
-       kCopiedLine},
-      {"lock fails", true, false, false, {"alloc 8194 66", "lock", "free"}, kNotCopiedLine},
+       kCopied},
+      {"lock fails", true, false, false, {"alloc 8194 66", "lock", "free"}, kNotCopied},
       {"clipboard busy", false, true, false,
-       {"alloc 8194 66", "lock", "unlock", "open", "free"}, kNotCopiedLine},
+       {"alloc 8194 66", "lock", "unlock", "open", "free"}, kNotCopied},
       {"clipboard refuses", false, false, true,
        {"alloc 8194 66", "lock", "unlock", "open", "empty", "set 13", "close", "free"},
-       kNotCopiedLine},
+       kNotCopied},
   };
   for (const TCase& c : cases) {
     standIn = TStandIn{c.LockFails, c.OpenFails, c.SetFails};
@@ -110,7 +134,6 @@ TEST(AgreedDigest, SaysWhetherTheClipboardTookTheBlockAndFreesItOtherwise) {
     EXPECT_EQ(standIn.BlockLive, standIn.ClipboardOwnsBlock) << c.Title;
     EXPECT_EQ(report.Text, u"MD5 sums for 1 files:\n\n" + std::u16string(c.LastLine)) << c.Title;
   }
-  EXPECT_EQ(kCopiedLine, std::u16string(u"The MD5 hash has been copied to the clipboard"));
 }
 
 TEST(AgreedDigest, CopiesTheLowerCaseDigestWithItsNul) {

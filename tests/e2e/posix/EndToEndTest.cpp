@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/Cases.h"
+#include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
 namespace e2e {
@@ -40,13 +41,16 @@ struct TRun {
 };
 
 // The program, or, for a run as an unprivileged user, the tool that drops
-// root's rights first; then the arguments.
+// root's rights first; then the emulator of a cross build, if any; then the
+// arguments.
 std::vector<std::string> CommandFor(const std::string& program,
                                     const std::vector<std::string>& args, bool unprivileged) {
   std::vector<std::string> command;
   if (unprivileged)
     command = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "--"};
-  command.push_back(program);
+  std::vector<std::string> start = ProgramCommand();
+  start.back() = program;  // the program itself or its copy
+  command.insert(command.end(), start.begin(), start.end());
   command.insert(command.end(), args.begin(), args.end());
   return command;
 }
@@ -139,11 +143,16 @@ std::string TerminalText(const std::string& text) {
 }
 
 // What the terminal shows of an outcome: an error box's text is cut to the
-// box's limit first.
+// box's limit of characters first (UTF-8 here: bytes that continue a
+// character count for none).
 std::string ShownText(const TOutcome& outcome, const std::string& dir) {
   constexpr std::size_t kErrorBoxLimit = 1023;
   std::string text = Expand(outcome.Text, dir);
-  if (outcome.Icon == TIcon::Error && text.size() > kErrorBoxLimit) text.resize(kErrorBoxLimit);
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size(); ++end)
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && characters++ == kErrorBoxLimit)
+      break;
+  if (outcome.Icon == TIcon::Error) text.resize(end);
   return TerminalText(text);
 }
 
@@ -379,6 +388,7 @@ std::vector<TCase> LinuxTable() {
   for (auto& c : e2e::LinuxCases()) all.push_back(c);
   all.push_back(e2e::ManyFilesCase(5000));
   for (auto& c : e2e::HostileCases()) all.push_back(c);
+  for (auto& c : e2e::ShownNameCases()) all.push_back(c);
   std::vector<TCase> table;
   for (auto& c : all)
     if ((c.Platforms & e2e::kLinux) != 0) table.push_back(c);

@@ -8,6 +8,7 @@
 #include "driver/Lookup.h"
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
+#include "platform/RtlStrings.h"
 #include "platform/win32/LongPaths.h"
 // After our headers, whose names <windows.h> would turn into macros.
 #include "platform/win32/Win32.h"
@@ -81,6 +82,15 @@ TEST(NameRoutines, UseBackslashAndTheDriveColon) {
     EXPECT_EQ(StripTrailingSlashW(c.Path), c.Stripped);
     EXPECT_EQ(ExtractNameW(c.Path), c.Name);
   }
+}
+
+// Windows names hold no control characters, so a shown name is the name.
+TEST(TextRules, ShowNamesAsTheyAreAndCutByCharacters) {
+  const std::u16string wide = u"a\nb\x1B\x85\u2028";
+  EXPECT_EQ(rtl::ShownName(wide), wide);
+  EXPECT_EQ(rtl::ShownName(std::string("C:\\a\nb\x1B")), "C:\\a\nb\x1B");
+  EXPECT_EQ(rtl::LeftCharacters("abcdef", 4), "abcd");
+  EXPECT_EQ(rtl::LeftCharacters("ab", 4), "ab");
 }
 
 TEST(LongPathForm, PrefixesOnlyAbsolutePathsTooLongForTheClassicLimit) {

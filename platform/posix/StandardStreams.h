@@ -1,0 +1,16 @@
+// The standard streams of the process. A stream that is closed at start is
+// given /dev/null, so that no descriptor opened later (the display
+// connection above all) takes its number and receives what is meant for
+// that stream; the terminal form still knows it was closed and says so.
+#pragma once
+
+namespace os::posix {
+
+// Fills the closed ones of descriptors 0, 1 and 2, and lets a write to a
+// closed pipe fail with EPIPE instead of killing the process.
+void OpenStandardStreams();
+
+// Whether descriptor fd (0, 1 or 2) was closed when the process started.
+bool WasClosedAtStart(int fd);
+
+}  // namespace os::posix

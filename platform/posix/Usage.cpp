@@ -1,0 +1,46 @@
+// --help and --version, answered before anything else starts: no box, no
+// display, nothing digested. Only the sole argument counts, so a file manager,
+// which always passes full paths, never reaches them, and a file of that name
+// is still reached as ./--help.
+#include "Usage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace os::posix {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: sumvane [FILE]...\n"
+    "  or:  sumvane --help | --version\n"
+    "Compute, show and compare the MD5 digests of the files, each of at most\n"
+    "50 MiB, sorted in one message box. When all agree, the digest goes to\n"
+    "the clipboard. Without a file, a box tells what the program does.\n"
+    "\n"
+    "Where a display opens, the boxes are GTK dialogs; otherwise the result\n"
+    "is written to standard output and a failure to standard error.\n"
+    "Exit status: 0, or 1 after a failure.\n"
+    "\n"
+    "Options count only as the sole argument; name a file called --help as\n"
+    "./--help.\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n";
+
+constexpr char kVersion[] = "sumvane " SUMVANE_VERSION "\n";
+
+// Ends with 1 when the text could not be written, as to a full disk.
+[[noreturn]] void WriteAndExit(const char* text) {
+  const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+  std::exit(written ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+}  // namespace
+
+void AnswerUsageOption(int argc, char** argv) {
+  if (argc != 2) return;
+  if (std::strcmp(argv[1], "--help") == 0) WriteAndExit(kUsage);
+  if (std::strcmp(argv[1], "--version") == 0) WriteAndExit(kVersion);
+}
+
+}  // namespace os::posix

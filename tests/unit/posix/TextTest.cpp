@@ -1,0 +1,69 @@
+// The text rules of the Linux layer: names shown with their control
+// characters escaped, and the failure report cut between UTF-8 characters.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/RtlProgram.h"
+#include "platform/RtlStrings.h"
+
+namespace {
+
+TEST(PosixShownName, EscapesControlsAndSeparatorsAndNothingElse) {
+  struct TCase {
+    std::u16string Name;
+    std::u16string Shown;
+  };
+  const TCase cases[] = {
+      {u"plain.txt", u"plain.txt"},
+      {u"two\nlines\r", u"two\\nlines\\r"},
+      {u"tab\tstays", u"tab\tstays"},
+      {u"\x01\x1B[31m\x1F", u"\\x01\\x1B[31m\\x1F"},
+      {u" ~\x7F", u" ~\\x7F"},
+      {u"\x80\x85\x9B\x9F\xA0\xFF", u"\\x80\\x85\\x9B\\x9F\xA0\xFF"},  // C1, then printable
+      {u"\u2027\u2028\u2029\u202A", u"\u2027\\u2028\\u2029\u202A"},
+      {u"back\\slash\\x41", u"back\\slash\\x41"},  // a backslash is no escape
+      {u"\xDC9B\xDC85", u"\xDC9B\xDC85"},  // bytes that are not UTF-8 stay bytes
+      {u"\U0001F600\uFEFF", u"\U0001F600\uFEFF"},
+      {u"", u""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(rtl::ShownName(c.Name), c.Shown);
+}
+
+TEST(PosixShownName, TakesAndGivesUtf8InItsEightBitForm) {
+  EXPECT_EQ(rtl::ShownName(std::string("/tmp/a\nb\xE2\x80\xA8\xC2\x9B\xFF.txt")),
+            "/tmp/a\\nb\\u2028\\x9B\xFF.txt");
+  EXPECT_EQ(rtl::ShownName(std::string("/tmp/\xFF\xFE ok")), "/tmp/\xFF\xFE ok");
+}
+
+TEST(PosixLeftCharacters, CutsBetweenUtf8Characters) {
+  struct TCase {
+    std::string Text;
+    std::size_t Count;
+    std::string Left;
+  };
+  const TCase cases[] = {
+      {"abc", 2, "ab"},
+      {"abc", 5, "abc"},
+      {"a\xC3\xA4" "b", 2, "a\xC3\xA4"},
+      {"\xE4\xB8\xAD\xE6\x96\x87", 1, "\xE4\xB8\xAD"},
+      {"\xF0\x9F\x98\x80z", 1, "\xF0\x9F\x98\x80"},
+      {"\xFF\xFEx", 2, "\xFF\xFE"},         // a byte that begins no sequence is one
+      {"\xE4\xB8" "a", 1, "\xE4"},          // so is each byte of a cut sequence
+      {"\xC0\xAF", 1, "\xC0"},              // and of an overlong one
+      {"\xED\xA0\x80", 2, "\xED\xA0"},      // and of an encoded surrogate
+      {std::string("a\0b", 3), 2, std::string("a\0", 2)},
+      {"", 3, ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(rtl::LeftCharacters(c.Text, c.Count), c.Left) << c.Text;
+}
+
+TEST(PosixUnhandledFailureText, IsCutTo1023CharactersNotBytes) {
+  const std::string prefix = "Exception E in module m at 00000000.\r\n";
+  std::string message;
+  for (int i = 0; i < 2000; ++i) message += "\xC3\xA4";
+  const std::string text = rtl::UnhandledFailureText("E", "m", 0, message);
+  EXPECT_EQ(text, prefix + message.substr(0, 2 * (1023 - prefix.size())));
+}
+
+}  // namespace
