@@ -2,7 +2,6 @@
 // marker of a directory or of a file too large to digest.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 

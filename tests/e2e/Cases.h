@@ -36,11 +36,14 @@ struct TFixture {
     Shrinking,             // shrinks from Size while the program runs
     SwappedWithDirectory,  // a file of Content, swapped with a directory
     SwappedWithFifo,       // ... or with a FIFO, over and over while it runs
+    SwappedWithLarge,      // ... or with a sparse file of Size
+    TruncatedWhileRead,    // a sparse file of Size, emptied once part of it is read
+    RewrittenWhileRead,    // ... or given new bytes before and after that part
   };
   std::string Name;
   TKind Kind = File;
   std::string Content;     // File, HeldForWriting, Unreadable, the swapped file; a link's target
-  std::uint64_t Size = 0;  // Sparse, Growing, Shrinking
+  std::uint64_t Size = 0;  // Sparse, Growing, Shrinking, SwappedWithLarge, ...WhileRead
 };
 
 // What the program shows and how it ends.
@@ -63,6 +66,9 @@ struct TCase {
   // Outcomes as good as the one above, for files that change while the
   // program runs; the runner then runs the case several times.
   std::vector<TOutcome> OrElse;
+  // For a race no runner can steer: the case runs until the outcome above
+  // shows, at most this many times, taking the OrElse ones on the way.
+  int Tries = 0;
 };
 
 inline constexpr char kCaption[] = "Sumvane by Vornhal";
@@ -101,6 +107,11 @@ inline constexpr char kNotEqual[] = "   <> NOT equ";
 inline std::string OpenFailure(const std::string& path, const std::string& reason) {
   return "Exception EFOpenError in module {module} at {offset}.\r\n"
          "TFileStreamW: Cannot open file \"" + path + "\". {reason:" + reason + "}.\r\n";
+}
+
+inline std::string ReadFailure(const std::string& path, const std::string& reason) {
+  return "Exception EFReadError in module {module} at {offset}.\r\n"
+         "TFileStreamW: Cannot read file \"" + path + "\". {reason:" + reason + "}.\r\n";
 }
 
 inline std::vector<TCase> SharedCases() {
@@ -375,7 +386,8 @@ inline std::string LowerHex(std::string digest) {
 // A file that changes under the program: its report gives the digest of
 // one state the file was really in, or the open fails as the file was
 // being written (a truncation, too, holds the file for writing while it
-// runs); never a digest of bytes that were not there together.
+// runs), or the read fails as the file changed during it; never a digest
+// of bytes that were not there together.
 inline TCase ChangingCase(const std::string& title, TFixture::TKind kind,
                           const std::string& name) {
   const auto report = [&](const char* digest) {
@@ -385,6 +397,7 @@ inline TCase ChangingCase(const std::string& title, TFixture::TKind kind,
           report(kChangingMd5[16]), 0, LowerHex(kChangingMd5[16])};
   for (const char* digest : kChangingMd5) c.OrElse.push_back({TIcon::Information, report(digest)});
   c.OrElse.push_back({TIcon::Error, OpenFailure("{dir}{sep}" + name, "sharing"), 1});
+  c.OrElse.push_back({TIcon::Error, ReadFailure("{dir}{sep}" + name, "changed"), 1});
   return c;
 }
 
@@ -418,6 +431,9 @@ inline std::vector<TCase> HostileCases() {
   many.Platforms = kLinux;
 
   const std::string swappedFile = one + Digested(1, kAlphaMd5, "x") + "\n{clipboard}";
+  // A rename moves the file's change time, so one renamed during its read
+  // fails as changed.
+  const TOutcome renamedWhileRead{TIcon::Error, ReadFailure("{dir}{sep}x", "changed"), 1};
   return {
       many,
       bytes,
@@ -450,10 +466,38 @@ inline std::vector<TCase> HostileCases() {
        {{"x", F::SwappedWithDirectory, kAlpha}}, {"x"}, TIcon::Information, swappedFile, 0,
        kAlphaMd5Lower,
        {{TIcon::Information, one + " 1. x is a directory!\n"},
-        {TIcon::Error, OpenFailure("{dir}{sep}x", "isdir"), 1}}},
+        {TIcon::Error, OpenFailure("{dir}{sep}x", "isdir"), 1}, renamedWhileRead}},
       {"a file swapped with a FIFO between lookup and open", kLinux,
        {{"x", F::SwappedWithFifo, kAlpha}}, {"x"}, TIcon::Information, swappedFile, 0,
-       kAlphaMd5Lower, {{TIcon::Error, OpenFailure("{dir}{sep}x", "pipe"), 1}}},
+       kAlphaMd5Lower,
+       {{TIcon::Error, OpenFailure("{dir}{sep}x", "pipe"), 1}, renamedWhileRead}},
+  };
+}
+
+// A file must be read in one state and within the limit: one that changes
+// while it is read, or that is larger than the limit once it is open, fails
+// the run, however its lookup went. The changes are made while the program
+// is stopped part way through the read, by a user that can hold no lease.
+inline std::vector<TCase> ReadStateCases() {
+  using F = TFixture;
+  const std::uint64_t size = 52428800;
+  const std::string one = "MD5 sums for 1 files:\n";
+  return {
+      {"a file emptied while it is read fails the run", kLinux,
+       {{"x", F::TruncatedWhileRead, "", size}}, {"x"}, TIcon::Error,
+       ReadFailure("{dir}{sep}x", "changed"), 1},
+      {"a file given new bytes while it is read fails the run", kLinux,
+       {{"x", F::RewrittenWhileRead, "", size}}, {"x"}, TIcon::Error,
+       ReadFailure("{dir}{sep}x", "changed"), 1},
+      {"a file swapped for one over the limit after its lookup fails at once", kLinux,
+       {{"x", F::SwappedWithLarge, kAlpha, 1ULL << 40}}, {"x"}, TIcon::Error,
+       ReadFailure("{dir}{sep}x", "toolarge"), 1, "",
+       {{TIcon::Information, one + Digested(1, kAlphaMd5, "x") + "\n{clipboard}"},
+        {TIcon::Information, one + " 1. x is too large!\n"},
+        {TIcon::Error, ReadFailure("{dir}{sep}x", "changed"), 1}},
+       100},
+      {"a pseudo-file of size 0 that reads past the limit fails at once", kLinux, {},
+       {"/proc/self/pagemap"}, TIcon::Error, ReadFailure("/proc/self/pagemap", "toolarge"), 1},
   };
 }
 

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 
@@ -55,9 +57,14 @@ std::vector<std::string> CommandFor(const std::string& program,
   return command;
 }
 
+// What the runner does to a running program; false when it could not.
+using TDuring = std::function<bool(pid_t)>;
+
 // Runs the command in dir, reading both outputs to their end; a run that
-// outlives the limit is killed and fails the case.
-TRun RunProgram(const std::string& dir, const std::vector<std::string>& command) {
+// outlives the limit is killed and fails the case. Missed tells that the
+// action while it ran could not be done.
+TRun RunProgram(const std::string& dir, const std::vector<std::string>& command,
+                const TDuring& during, bool& missed) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
   const pid_t child = fork();
@@ -75,6 +82,8 @@ TRun RunProgram(const std::string& dir, const std::vector<std::string>& command)
   }
   close(out[1]);
   close(err[1]);
+  // The program writes only when it ends, so its outputs can wait.
+  missed = during && !during(child);
   TRun run;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&run.Out, &run.Err};
@@ -116,6 +125,8 @@ const std::map<std::string, std::string> kReasons = {
     {"denied", "Permission denied"},
     {"isdir", "Is a directory"},
     {"toolong", "File name too long"},
+    {"changed", "The file changed while it was read"},
+    {"toolarge", "The file is larger than the 50 MiB limit"},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
@@ -278,6 +289,8 @@ void StartSwapping(THelpers& helpers, const TTempDir& dir, const TFixture& f) {
   const std::string partner = dir.Path("." + f.Name + ".partner");
   if (f.Kind == TFixture::SwappedWithDirectory)
     ASSERT_EQ(mkdir(partner.c_str(), 0755), 0);
+  else if (f.Kind == TFixture::SwappedWithLarge)
+    dir.SparseFile("." + f.Name + ".partner", f.Size);
   else
     ASSERT_EQ(mkfifo(partner.c_str(), 0600), 0);
   ASSERT_EQ(renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, partner.c_str(), RENAME_EXCHANGE), 0)
@@ -286,6 +299,64 @@ void StartSwapping(THelpers& helpers, const TTempDir& dir, const TFixture& f) {
     while (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, partner.c_str(), RENAME_EXCHANGE) == 0) {
     }
   });
+}
+
+// /proc/PID/stat's state of the process: 'T' once it is stopped, 'Z' or
+// nothing once it has ended.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line(std::istreambuf_iterator<char>(stat), {});
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 'Z';
+}
+
+// Where the process's open file of that path stands; -1 while it has none.
+std::int64_t ReadPosition(pid_t pid, const std::string& path) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  DIR* fds = opendir((proc + "/fd").c_str());
+  if (fds == nullptr) return -1;
+  std::int64_t position = -1;
+  while (const dirent* entry = readdir(fds)) {
+    char target[4096];
+    const ssize_t n = readlinkat(dirfd(fds), entry->d_name, target, sizeof target);
+    if (n <= 0 || std::string(target, static_cast<std::size_t>(n)) != path) continue;
+    std::ifstream info(proc + "/fdinfo/" + entry->d_name);
+    std::string key;
+    if (info >> key >> position && key == "pos:") break;
+    position = -1;
+  }
+  closedir(fds);
+  return position;
+}
+
+// Stops the program over and over until it is stopped with part of the
+// file read and part not, changes the file then, and lets it go on. False
+// when the program got through its read before that could be done.
+bool ChangeWhileRead(pid_t pid, const TFixture& f, const std::string& path) {
+  const auto size = static_cast<std::int64_t>(f.Size);
+  for (;;) {
+    kill(pid, SIGSTOP);
+    char state = ProcessState(pid);
+    while (state != 'T' && state != 'Z') state = ProcessState(pid);
+    const std::int64_t position = state == 'T' ? ReadPosition(pid, path) : -1;
+    const bool within = position > 0 && position < size;
+    if (within) {
+      const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+      const std::string ones(4096, '\xFF');
+      // New bytes where the program has read and where it has not yet.
+      const bool changed =
+          f.Kind == TFixture::TruncatedWhileRead
+              ? ftruncate(fd, 0) == 0
+              : pwrite(fd, ones.data(), ones.size(), 0) == 4096 &&
+                    pwrite(fd, ones.data(), ones.size(), size - 4096) == 4096;
+      close(fd);
+      EXPECT_TRUE(changed) << std::strerror(errno);
+    }
+    kill(pid, SIGCONT);
+    if (within) return true;
+    if (state == 'Z' || position >= size) return false;
+    usleep(200);
+  }
 }
 
 void LayOut(const TTempDir& dir, const TFixture& f, THelpers& helpers) {
@@ -312,7 +383,17 @@ void LayOut(const TTempDir& dir, const TFixture& f, THelpers& helpers) {
     case TFixture::Growing: StartGrowing(helpers, path); break;
     case TFixture::Shrinking: StartShrinking(helpers, dir, f.Name); break;
     case TFixture::SwappedWithDirectory:
-    case TFixture::SwappedWithFifo: StartSwapping(helpers, dir, f); break;
+    case TFixture::SwappedWithFifo:
+    case TFixture::SwappedWithLarge: StartSwapping(helpers, dir, f); break;
+    case TFixture::TruncatedWhileRead:
+    case TFixture::RewrittenWhileRead: {
+      dir.SparseFile(f.Name, f.Size);
+      // An old write time, so that any write shows in it even where the
+      // file clock is coarse.
+      const timespec times[2] = {{0, UTIME_OMIT}, {946684800, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+      break;
+    }
   }
 }
 
@@ -322,10 +403,19 @@ bool HasKind(const TCase& c, TFixture::TKind kind) {
   return false;
 }
 
+const TFixture* ChangedWhileRead(const TCase& c) {
+  for (const TFixture& f : c.Fixtures)
+    if (f.Kind == TFixture::TruncatedWhileRead || f.Kind == TFixture::RewrittenWhileRead)
+      return &f;
+  return nullptr;
+}
+
 // Root reads every file, so a file nobody may read is tried by a user who
-// is nobody, in a folder that user can enter.
+// is nobody, in a folder that user can enter; so is a file to be changed
+// while it is read, which that user can hold no lease on.
 bool RunsUnprivileged(const TCase& c, const TTempDir& dir) {
-  if (!HasKind(c, TFixture::Unreadable) || geteuid() != 0) return false;
+  if ((!HasKind(c, TFixture::Unreadable) && ChangedWhileRead(c) == nullptr) || geteuid() != 0)
+    return false;
   chmod(dir.Path().c_str(), 0755);
   return true;
 }
@@ -342,41 +432,68 @@ std::string ProgramFor(const TTempDir& dir, bool unprivileged) {
   return copy;
 }
 
-void CheckOnce(const TCase& c) {
-  TCaseDir dir;
-  {
-    THelpers helpers;
-    for (const TFixture& f : c.Fixtures) {
-      LayOut(dir, f, helpers);
-      if (testing::Test::HasFatalFailure()) return;
-    }
-    std::vector<std::string> args;
-    for (const std::string& arg : c.Args) args.push_back(Expand(arg, dir.Path()));
-    const bool unprivileged = RunsUnprivileged(c, dir);
-    TRun run = RunProgram(dir.Path(), CommandFor(ProgramFor(dir, unprivileged), args, unprivileged));
-    run.Err = std::regex_replace(run.Err, std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
+// How a run went: it showed the case's own outcome, or one of its OrElse
+// ones, or the runner missed the moment it had to act in.
+enum class TShown { Own, Other, Missed };
 
-    const TOutcome expected{c.Icon, c.Text, c.ExitCode};
-    if (c.OrElse.empty()) {
-      const std::string text = ShownText(expected, dir.Path());
-      const bool error = c.Icon == TIcon::Error;
-      EXPECT_EQ(run.ExitCode, c.ExitCode);
-      EXPECT_EQ(run.Out, error ? "" : text);
-      EXPECT_EQ(run.Err, error ? text : "");
-      return;
-    }
-    bool shown = Shows(run, expected, dir.Path());
-    for (const TOutcome& other : c.OrElse) shown = shown || Shows(run, other, dir.Path());
-    EXPECT_TRUE(shown) << "exit code " << run.ExitCode << "\nstandard output:\n"
-                       << run.Out << "\nstandard error:\n" << run.Err;
+TShown CheckOnce(const TCase& c) {
+  TCaseDir dir;
+  THelpers helpers;
+  for (const TFixture& f : c.Fixtures) {
+    LayOut(dir, f, helpers);
+    if (testing::Test::HasFatalFailure()) return TShown::Own;
   }
+  std::vector<std::string> args;
+  for (const std::string& arg : c.Args) args.push_back(Expand(arg, dir.Path()));
+  const bool unprivileged = RunsUnprivileged(c, dir);
+  TDuring during;
+  if (const TFixture* f = ChangedWhileRead(c))
+    // The program's descriptor names the file by its path without links.
+    during = [f, path = std::filesystem::canonical(dir.Path(f->Name)).string()](pid_t pid) {
+      return ChangeWhileRead(pid, *f, path);
+    };
+  bool missed = false;
+  TRun run = RunProgram(dir.Path(), CommandFor(ProgramFor(dir, unprivileged), args, unprivileged),
+                        during, missed);
+  if (missed) return TShown::Missed;
+  run.Err = std::regex_replace(run.Err, std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
+
+  const TOutcome expected{c.Icon, c.Text, c.ExitCode};
+  if (c.OrElse.empty()) {
+    const std::string text = ShownText(expected, dir.Path());
+    const bool error = c.Icon == TIcon::Error;
+    EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(run.Out, error ? "" : text);
+    EXPECT_EQ(run.Err, error ? text : "");
+    return TShown::Own;
+  }
+  if (Shows(run, expected, dir.Path())) return TShown::Own;
+  bool shown = false;
+  for (const TOutcome& other : c.OrElse) shown = shown || Shows(run, other, dir.Path());
+  EXPECT_TRUE(shown) << "exit code " << run.ExitCode << "\nstandard output:\n"
+                     << run.Out << "\nstandard error:\n" << run.Err;
+  return TShown::Other;
 }
 
 void Check(const TCase& c) {
   SCOPED_TRACE(c.Title);
-  // A changing file meets the program at a different moment on each run.
+  if (ChangedWhileRead(c) != nullptr && geteuid() != 0)
+    GTEST_SKIP() << "needs root, to run the program as a user that holds no lease";
+  if (c.Tries > 0) {
+    for (int i = 0; i < c.Tries && !testing::Test::HasFailure(); ++i)
+      if (CheckOnce(c) == TShown::Own) return;
+    if (!testing::Test::HasFailure())
+      ADD_FAILURE() << "the case's own outcome did not show in " << c.Tries << " runs";
+    return;
+  }
+  // A changing file meets the program at a different moment on each run; a
+  // run whose moment the runner missed is run again.
   const int runs = c.OrElse.empty() ? 1 : 8;
-  for (int i = 0; i < runs && !testing::Test::HasFailure(); ++i) CheckOnce(c);
+  int judged = 0;
+  for (int tries = 0; judged < runs && tries < 20 && !testing::Test::HasFailure(); ++tries)
+    if (CheckOnce(c) != TShown::Missed) ++judged;
+  if (judged < runs && !testing::Test::HasFailure())
+    ADD_FAILURE() << "the program could not be stopped part way through its read";
 }
 
 class EndToEnd : public testing::TestWithParam<TCase> {};
@@ -389,6 +506,7 @@ std::vector<TCase> LinuxTable() {
   all.push_back(e2e::ManyFilesCase(5000));
   for (auto& c : e2e::HostileCases()) all.push_back(c);
   for (auto& c : e2e::ShownNameCases()) all.push_back(c);
+  for (auto& c : e2e::ReadStateCases()) all.push_back(c);
   std::vector<TCase> table;
   for (auto& c : all)
     if ((c.Platforms & e2e::kLinux) != 0) table.push_back(c);

@@ -155,4 +155,35 @@ TEST(Opens, AFileOpenForWritingIsRefused) {
   os::CloseHandle(reader);
 }
 
+// Two handles of one file share its stamp, which a write through either
+// moves; another file has its own.
+TEST(FileStamps, TellOneFileAndItsChanges) {
+  TTempFolder folder;
+  const std::wstring path = folder.Path() + L"\\a.txt";
+  const std::wstring other = folder.Path() + L"\\b.txt";
+  WriteFile(path, "abc");
+  WriteFile(other, "abc");
+  const auto open = [](const std::wstring& name) {
+    return os::win32::FromSystem(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  };
+  const os::HANDLE first = open(path);
+  const os::HANDLE second = open(path);
+  const os::HANDLE another = open(other);
+  os::FILE_STAMP before{}, same{}, apart{}, after{};
+  ASSERT_TRUE(os::GetFileStamp(first, &before));
+  ASSERT_TRUE(os::GetFileStamp(second, &same));
+  ASSERT_TRUE(os::GetFileStamp(another, &apart));
+  EXPECT_TRUE(before == same);
+  EXPECT_FALSE(before == apart);
+  EXPECT_EQ(before.Size, 3u);
+  DWORD written = 0;
+  ::WriteFile(os::win32::ToSystem(second), "defg", 4, &written, nullptr);
+  ASSERT_TRUE(os::GetFileStamp(first, &after));
+  EXPECT_EQ(after.Size, 4u);
+  EXPECT_FALSE(before == after);
+  for (const os::HANDLE handle : {first, second, another}) os::CloseHandle(handle);
+}
+
 }  // namespace
