@@ -51,8 +51,9 @@ void BenchOpenSsl(benchmark::State& state, std::size_t size) {
 }
 #pragma GCC diagnostic pop
 
-std::string Name(const char* who, std::size_t size) {
-  return std::string("DigestUpdate/") + who + "/" + std::to_string(size);
+// The many-message kernels run as "Lanes/<kernel>/<size>".
+std::string Name(const char* who, std::size_t size, const char* what = "DigestUpdate") {
+  return std::string(what) + "/" + who + "/" + std::to_string(size);
 }
 
 std::vector<const TDigestKernelInfo*> SupportedKernels() {
@@ -76,7 +77,8 @@ void RegisterAll() {
     for (const TDigestKernelInfo* kernel : SupportedKernels())
       benchmark::RegisterBenchmark(Name(kernel->Name, size).c_str(), BenchKernel, kernel, size);
     for (const TLanesKernelInfo* kernel : SupportedLanesKernels())
-      benchmark::RegisterBenchmark(Name(kernel->Name, size).c_str(), BenchLanes, kernel, size);
+      benchmark::RegisterBenchmark(Name(kernel->Name, size, "Lanes").c_str(), BenchLanes, kernel,
+                                   size);
   }
 }
 
@@ -99,7 +101,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       const double openssl = Median("openssl", size);
       if (openssl <= 0) continue;
       std::printf("%8zu B  openssl %8.1f", size, openssl / 1e6);
-      for (const TDigestKernelInfo* kernel : SupportedKernels()) Print(kernel->Name, size, openssl);
+      for (const TDigestKernelInfo* kernel : SupportedKernels())
+        Print(Median(kernel->Name, size), kernel->Name, openssl);
       std::printf("\n");
     }
     std::printf("\nMany messages at once, median MB/s summed over the lanes and ratio to OpenSSL\n");
@@ -108,19 +111,18 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       if (openssl <= 0) continue;
       std::printf("%8zu B ", size);
       for (const TLanesKernelInfo* kernel : SupportedLanesKernels())
-        Print(kernel->Name, size, openssl);
+        Print(Median(kernel->Name, size, "Lanes"), kernel->Name, openssl);
       std::printf("\n");
     }
   }
 
  private:
-  void Print(const char* who, std::size_t size, double openssl) const {
-    const double rate = Median(who, size);
+  static void Print(double rate, const char* who, double openssl) {
     if (rate > 0) std::printf("  %s %8.1f (%.3fx)", who, rate / 1e6, rate / openssl);
   }
 
-  double Median(const char* who, std::size_t size) const {
-    const auto found = FMedians.find(Name(who, size));
+  double Median(const char* who, std::size_t size, const char* what = "DigestUpdate") const {
+    const auto found = FMedians.find(Name(who, size, what));
     return found == FMedians.end() ? 0 : found->second;
   }
 
