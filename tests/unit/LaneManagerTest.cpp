@@ -1,9 +1,13 @@
 // The lane manager on each many-message kernel, forced, against the
 // one-file-at-a-time digest of the same names: the same digests, or the
 // same failure (class, text and place) as the first failing file raises.
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +138,46 @@ TEST_P(LaneManagerTest, TheFirstFailureInTheOrderGivenIsTheOneRaised) {
       ASSERT_FALSE(expected.Failure.empty());
       EXPECT_EQ(Together(mixed), expected) << rtl::ToAnsi(failing) << " at " << at;
     }
+}
+
+// Fills every free descriptor below the highest open one, so that a limit
+// just above it leaves room for exactly the descriptors it adds; the
+// highest, and the fillers to close afterwards.
+int FillDescriptorHoles(std::vector<int>& fillers) {
+  int highest = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  while (const dirent* entry = readdir(dir))
+    if (std::atoi(entry->d_name) != dirfd(dir)) highest = std::max(highest, std::atoi(entry->d_name));
+  closedir(dir);
+  for (int fd = open("/dev/null", O_RDONLY); fd >= 0; fd = open("/dev/null", O_RDONLY)) {
+    if (fd > highest) {
+      close(fd);
+      break;
+    }
+    fillers.push_back(fd);
+  }
+  return highest;
+}
+
+// With room for one more descriptor a lane, and not one more, many more
+// files than lanes still digest: a file is closed before the next opens.
+TEST_P(LaneManagerTest, KeepsNoMoreFilesOpenThanItHasLanes) {
+  std::mt19937 random(7);
+  const TPool pool(random);
+  std::vector<std::u16string> names;
+  for (int round = 0; round < 6; ++round)
+    names.insert(names.end(), pool.Files().begin(), pool.Files().end());
+  const TOutcome expected = OneAtATime(names);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  std::vector<int> fillers;
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(FillDescriptorHoles(fillers)) + 1 + Lanes();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const TOutcome outcome = Together(names);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  for (const int fd : fillers) close(fd);
+  EXPECT_EQ(outcome, expected) << outcome.Failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, LaneManagerTest, testing::ValuesIn(LanesKernelIndices()),
