@@ -1,5 +1,6 @@
-// The digest routines the timer runs side by side: each kernel, and where
-// the build has it, OpenSSL's MD5.
+// The digest routines the timer runs side by side: each kernel, the
+// many-message ones on a message per lane, and where the build has it,
+// OpenSSL's MD5.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,8 @@ struct TContestant {
   void (*Run)(const void* owner, const std::uint8_t* input, std::size_t size,
               std::size_t iterations);
   const void* Owner;
+  // Messages digested side by side, each of `size` bytes per update.
+  std::size_t Streams = 1;
 };
 
 // Empty where the build has no OpenSSL.

@@ -1,6 +1,7 @@
-// DigestUpdate throughput of every kernel this CPU supports beside OpenSSL's
-// MD5 in the same process, repetitions interleaved at random, medians
-// reported with each kernel's ratio to OpenSSL.
+// DigestUpdate throughput of every kernel this CPU supports, and the summed
+// throughput of the many-message kernels, beside OpenSSL's MD5 in the same
+// process, repetitions interleaved at random, medians reported with each
+// kernel's ratio to OpenSSL.
 #include <openssl/md5.h>
 
 #include <cstdio>
@@ -27,6 +28,13 @@ void BenchKernel(benchmark::State& state, const TDigestKernelInfo* kernel, std::
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
+// A run of `size` bytes in every lane per iteration, counted over all lanes.
+void BenchLanes(benchmark::State& state, const TLanesKernelInfo* kernel, std::size_t size) {
+  const std::vector<std::uint8_t> input = BenchInput(size);
+  for (auto _ : state) RunLanes(*kernel, input.data(), size, 1);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size * kernel->Lanes));
+}
+
 // The low-level calls reach the assembly block function directly; EVP would
 // add a dispatch per call and flatter us on small inputs.
 #pragma GCC diagnostic push
@@ -43,8 +51,9 @@ void BenchOpenSsl(benchmark::State& state, std::size_t size) {
 }
 #pragma GCC diagnostic pop
 
-std::string Name(const char* who, std::size_t size) {
-  return std::string("DigestUpdate/") + who + "/" + std::to_string(size);
+// The many-message kernels run as "Lanes/<kernel>/<size>".
+std::string Name(const char* who, std::size_t size, const char* what = "DigestUpdate") {
+  return std::string(what) + "/" + who + "/" + std::to_string(size);
 }
 
 std::vector<const TDigestKernelInfo*> SupportedKernels() {
@@ -54,11 +63,22 @@ std::vector<const TDigestKernelInfo*> SupportedKernels() {
   return kernels;
 }
 
+// The one-lane kernel is the single-stream one, measured already.
+std::vector<const TLanesKernelInfo*> SupportedLanesKernels() {
+  std::vector<const TLanesKernelInfo*> kernels;
+  for (const TLanesKernelInfo& kernel : LanesKernels())
+    if (kernel.Supported() && kernel.Lanes > 1) kernels.push_back(&kernel);
+  return kernels;
+}
+
 void RegisterAll() {
   for (const std::size_t size : kInputSizes) {
     benchmark::RegisterBenchmark(Name("openssl", size).c_str(), BenchOpenSsl, size);
     for (const TDigestKernelInfo* kernel : SupportedKernels())
       benchmark::RegisterBenchmark(Name(kernel->Name, size).c_str(), BenchKernel, kernel, size);
+    for (const TLanesKernelInfo* kernel : SupportedLanesKernels())
+      benchmark::RegisterBenchmark(Name(kernel->Name, size, "Lanes").c_str(), BenchLanes, kernel,
+                                   size);
   }
 }
 
@@ -81,18 +101,28 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       const double openssl = Median("openssl", size);
       if (openssl <= 0) continue;
       std::printf("%8zu B  openssl %8.1f", size, openssl / 1e6);
-      for (const TDigestKernelInfo* kernel : SupportedKernels()) {
-        const double rate = Median(kernel->Name, size);
-        if (rate <= 0) continue;
-        std::printf("  %s %8.1f (%.3fx)", kernel->Name, rate / 1e6, rate / openssl);
-      }
+      for (const TDigestKernelInfo* kernel : SupportedKernels())
+        Print(Median(kernel->Name, size), kernel->Name, openssl);
+      std::printf("\n");
+    }
+    std::printf("\nMany messages at once, median MB/s summed over the lanes and ratio to OpenSSL\n");
+    for (const std::size_t size : kInputSizes) {
+      const double openssl = Median("openssl", size);
+      if (openssl <= 0) continue;
+      std::printf("%8zu B ", size);
+      for (const TLanesKernelInfo* kernel : SupportedLanesKernels())
+        Print(Median(kernel->Name, size, "Lanes"), kernel->Name, openssl);
       std::printf("\n");
     }
   }
 
  private:
-  double Median(const char* who, std::size_t size) const {
-    const auto found = FMedians.find(Name(who, size));
+  static void Print(double rate, const char* who, double openssl) {
+    if (rate > 0) std::printf("  %s %8.1f (%.3fx)", who, rate / 1e6, rate / openssl);
+  }
+
+  double Median(const char* who, std::size_t size, const char* what = "DigestUpdate") const {
+    const auto found = FMedians.find(Name(who, size, what));
     return found == FMedians.end() ? 0 : found->second;
   }
 

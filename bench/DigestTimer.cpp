@@ -1,7 +1,8 @@
 // A small stand-in for the Google Benchmark suite where that library is not
 // built (the Windows program under Wine): the same DigestUpdate workloads,
 // each contestant timed in turn within every round, medians printed as
-// "median NAME SIZE MB/s" lines. --quick runs it for a token moment.
+// "median NAME SIZE MB/s" lines, the many-message kernels' the sum over
+// their lanes. --quick runs it for a token moment.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,10 +28,19 @@ void RunKernel(const void* owner, const std::uint8_t* input, std::size_t size,
   KeepState(context);
 }
 
+void RunLanesKernel(const void* owner, const std::uint8_t* input, std::size_t size,
+                    std::size_t iterations) {
+  RunLanes(*static_cast<const TLanesKernelInfo*>(owner), input, size, iterations);
+}
+
+// The one-lane kernel is the single-stream one, already timed.
 std::vector<TContestant> Contestants() {
   std::vector<TContestant> all = OpenSslContestants();
   for (const TDigestKernelInfo& kernel : DigestKernels())
     if (kernel.Supported()) all.push_back({kernel.Name, RunKernel, &kernel});
+  for (const TLanesKernelInfo& kernel : LanesKernels())
+    if (kernel.Supported() && kernel.Lanes > 1)
+      all.push_back({kernel.Name, RunLanesKernel, &kernel, kernel.Lanes});
   return all;
 }
 
@@ -66,7 +76,7 @@ void TimeSize(const std::vector<TContestant>& all, std::size_t size, int rounds,
     for (std::size_t k = 0; k < all.size(); ++k) {
       // Each round starts with another contestant, so none always goes first.
       const std::size_t i = (k + static_cast<std::size_t>(round)) % all.size();
-      const double bytes = static_cast<double>(iterations[i] * size);
+      const double bytes = static_cast<double>(iterations[i] * size * all[i].Streams);
       rates[i].push_back(bytes / Seconds(all[i], input, iterations[i]));
     }
   for (std::size_t i = 0; i < all.size(); ++i)

@@ -7,8 +7,12 @@
 namespace {
 
 constexpr unsigned kOsXsave = 1u << 27;      // CPUID 1, ECX
+constexpr unsigned kAvx = 1u << 28;          // CPUID 1, ECX
+constexpr unsigned kAvx2 = 1u << 5;          // CPUID 7.0, EBX
 constexpr unsigned kAvx512F = 1u << 16;      // CPUID 7.0, EBX
 constexpr unsigned kAvx512Vl = 1u << 31;     // CPUID 7.0, EBX
+// XCR0: SSE and AVX state.
+constexpr std::uint64_t kAvxState = 0x06;
 // XCR0: SSE and AVX state, opmask, upper halves of zmm0-15, zmm16-31.
 constexpr std::uint64_t kAvx512State = 0xE6;
 
@@ -18,13 +22,25 @@ std::uint64_t EnabledStateMask() {
   return static_cast<std::uint64_t>(high) << 32 | low;
 }
 
+// CPUID 7.0's EBX when the operating system saves all of the given state,
+// 0 otherwise: without its consent the instructions would fault.
+unsigned ExtendedFeatures(std::uint64_t state, unsigned leaf1Ecx) {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & leaf1Ecx) != leaf1Ecx) return 0;
+  if ((EnabledStateMask() & state) != state) return 0;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return 0;
+  return ebx;
+}
+
 }  // namespace
 
 bool CpuHasAvx512Vl() {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & kOsXsave) == 0) return false;
-  // Without the operating system's consent the instructions would fault.
-  if ((EnabledStateMask() & kAvx512State) != kAvx512State) return false;
-  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  const unsigned ebx = ExtendedFeatures(kAvx512State, kOsXsave);
   return (ebx & kAvx512F) != 0 && (ebx & kAvx512Vl) != 0;
+}
+
+bool CpuHasAvx512F() { return (ExtendedFeatures(kAvx512State, kOsXsave) & kAvx512F) != 0; }
+
+bool CpuHasAvx2() {
+  return (ExtendedFeatures(kAvxState, kOsXsave | kAvx) & kAvx2) != 0;
 }

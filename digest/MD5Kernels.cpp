@@ -1,13 +1,14 @@
-// Chooses among the kernels of the processor family's table
+// Chooses among the kernels of the processor family's tables
 // (MD5KernelsX86.cpp or MD5KernelsGeneric.cpp, as the build picks).
 #include "MD5Kernels.h"
 
 namespace {
 
-const TDigestKernelInfo& Fastest() {
-  for (const TDigestKernelInfo& kernel : DigestKernels())
+template <class Kernel>
+const Kernel& Fastest(std::span<const Kernel> kernels) {
+  for (const Kernel& kernel : kernels)
     if (kernel.Supported()) return kernel;
-  return DigestKernels().back();
+  return kernels.back();
 }
 
 void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
@@ -17,6 +18,7 @@ void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 // later call pays for a check.
 const TDigestKernelInfo* gKernel = nullptr;
 TDigestKernel gCompress = ChooseAndCompress;
+const TLanesKernelInfo* gLanesKernel = nullptr;
 
 void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
                        std::size_t blockCount) {
@@ -26,7 +28,7 @@ void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 }  // namespace
 
 const TDigestKernelInfo& DigestKernel() {
-  if (gKernel == nullptr) UseDigestKernel(Fastest());
+  if (gKernel == nullptr) UseDigestKernel(Fastest(DigestKernels()));
   return *gKernel;
 }
 
@@ -38,4 +40,19 @@ void UseDigestKernel(const TDigestKernelInfo& kernel) {
 void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
                     std::size_t blockCount) {
   gCompress(state, blocks, blockCount);
+}
+
+const TLanesKernelInfo& LanesKernel() {
+  if (gLanesKernel == nullptr) gLanesKernel = &Fastest(LanesKernels());
+  return *gLanesKernel;
+}
+
+void UseLanesKernel(const TLanesKernelInfo& kernel) { gLanesKernel = &kernel; }
+
+void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
+                       std::size_t blockCount) {
+  std::uint32_t state[4] = {states.Word[0][0], states.Word[1][0], states.Word[2][0],
+                            states.Word[3][0]};
+  DigestCompress(state, blocks[0], blockCount);
+  for (int w = 0; w < 4; ++w) states.Word[w][0] = state[w];
 }

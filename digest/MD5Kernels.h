@@ -1,5 +1,6 @@
 // The MD5 compression kernels: the portable reference and the faster ones a
-// CPU may offer. One is chosen once, on first use, for the whole process.
+// CPU may offer, for one message and for many messages side by side. One of
+// each kind is chosen once, on first use, for the whole process.
 #pragma once
 
 #include <cstddef>
@@ -38,3 +39,40 @@ void DigestCompressPortable(std::uint32_t state[4], const std::uint8_t* blocks,
                             std::size_t blockCount);
 void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
                           std::size_t blockCount);
+
+// The states of up to kMaxLanes messages compressed side by side, word w of
+// lane i in Word[w][i], so that each word of every lane is one vector.
+inline constexpr std::size_t kMaxLanes = 16;
+struct TLaneStates {
+  alignas(64) std::uint32_t Word[4][kMaxLanes];
+};
+
+// Folds blockCount consecutive 64-byte blocks, starting at blocks[i], into
+// lane i, for each of the kernel's lanes; a lane with nothing to digest
+// must still point at blockCount readable blocks.
+using TLanesKernel = void (*)(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount);
+
+struct TLanesKernelInfo {
+  const char* Name;
+  std::size_t Lanes;
+  // Below this many streams the single-stream kernel digests them faster.
+  std::size_t MinStreams;
+  TLanesKernel Compress;
+  bool (*Supported)();
+};
+
+// Every many-message kernel built in, fastest first, listed beside the
+// family's single-stream ones; the last, of one lane through the
+// single-stream kernel, runs anywhere.
+std::span<const TLanesKernelInfo> LanesKernels();
+const TLanesKernelInfo& LanesKernel();
+void UseLanesKernel(const TLanesKernelInfo& kernel);
+
+// The many-message kernels; the one-lane one is in every build.
+void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
+                       std::size_t blockCount);
+void DigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
+                       std::size_t blockCount);
+void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
+                     std::size_t blockCount);

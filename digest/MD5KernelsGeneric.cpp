@@ -1,5 +1,5 @@
 // The kernels of a build for any processor without kernels of its own: the
-// portable one alone.
+// portable one alone, and for many messages one lane through it.
 #include "MD5Kernels.h"
 
 namespace {
@@ -10,6 +10,12 @@ constexpr TDigestKernelInfo kKernels[] = {
     {"portable", DigestCompressPortable, Always},
 };
 
+constexpr TLanesKernelInfo kLanesKernels[] = {
+    {"single", 1, 1, DigestLanesSingle, Always},
+};
+
 }  // namespace
 
 std::span<const TDigestKernelInfo> DigestKernels() { return kKernels; }
+
+std::span<const TLanesKernelInfo> LanesKernels() { return kLanesKernels; }

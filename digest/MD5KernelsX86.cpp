@@ -13,6 +13,18 @@ constexpr TDigestKernelInfo kKernels[] = {
     {"portable", DigestCompressPortable, Always},
 };
 
+// Below the least number of streams, a stream goes faster alone: one of
+// sixteen AVX-512 lanes runs at about 0.6 of the single-stream kernel, one
+// of eight AVX2 lanes at about 0.45. The 32-bit build keeps the same order:
+// with its eight vector registers, AVX-512 still runs three times AVX2.
+constexpr TLanesKernelInfo kLanesKernels[] = {
+    {"avx512x16", 16, 2, DigestLanesAvx512, CpuHasAvx512F},
+    {"avx2x8", 8, 3, DigestLanesAvx2, CpuHasAvx2},
+    {"single", 1, 1, DigestLanesSingle, Always},
+};
+
 }  // namespace
 
 std::span<const TDigestKernelInfo> DigestKernels() { return kKernels; }
+
+std::span<const TLanesKernelInfo> LanesKernels() { return kLanesKernels; }

@@ -13,7 +13,8 @@ struct TEntry {
   std::string Text;
 };
 
-// The entry of each path, in the order given.
+// The entry of each path, in the order given: the files are digested
+// together, with the digests, or the first failure, of one after the other.
 std::vector<TEntry> ClassifyEntries(std::vector<std::u16string> files);
 
 // Ascending by entry text in unsigned byte order; equal texts keep their

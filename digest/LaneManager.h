@@ -1,0 +1,15 @@
+// The digests of many files at once in one thread: the streams of a batch
+// of files side by side in the lanes of the many-message kernel in use, a
+// lane refilled from the next file as soon as its stream's digest is taken.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "MD5.h"
+
+// Fills digests[i] with the digest of the file names[i], each file read as
+// DigestOfFile reads it. When files fail, raises what DigestOfFile raises
+// for the first of them in the order given; the files after it may be left
+// undigested. At most one lane's worth of files is open at a time.
+void DigestFiles(std::span<const std::u16string> names, std::span<TDigest> digests);

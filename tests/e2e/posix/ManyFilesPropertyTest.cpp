@@ -1,0 +1,164 @@
+// The program's whole outcome on random mixes of files, directories and
+// names that fail (too large, missing, held open for writing, failing to
+// read), against the outcome the test works out itself by digesting one
+// file after the other: the same report, or the same failure, and the
+// same exit code.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "digest/MD5.h"
+#include "driver/Entries.h"
+#include "driver/Lookup.h"
+#include "driver/Report.h"
+#include "platform/RtlExceptions.h"
+#include "platform/RtlProgram.h"
+#include "platform/RtlStrings.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+struct TOutcome {
+  std::string Out, Err;
+  int ExitCode = -1;
+};
+
+std::string TerminalLines(const std::string& text) {
+  std::string lines = std::regex_replace(text, std::regex("\r\n"), "\n");
+  if (lines.empty() || lines.back() != '\n') lines += '\n';
+  // Where in the program a failure was raised differs from build to build.
+  return std::regex_replace(lines, std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ostringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+// The program in its terminal form, both outputs caught in files.
+TOutcome RunProgram(const TTempDir& dir, const std::vector<std::string>& args) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, dir.Path(".out").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, dir.Path(".err").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
+      env.emplace_back(*e);
+  std::vector<char*> argv = {const_cast<char*>(SUMVANE_PROGRAM)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  TOutcome outcome;
+  if (posix_spawn(&child, SUMVANE_PROGRAM, &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  outcome.Out = ReadAll(dir.Path(".out"));
+  outcome.Err = TerminalLines(ReadAll(dir.Path(".err")));
+  return outcome;
+}
+
+// What one file after the other gives: each path looked up and, unless
+// marked, digested before the next is looked at; the first failure ends
+// the run.
+TOutcome OneAtATime(const std::vector<std::string>& args) {
+  std::vector<TEntry> entries;
+  try {
+    for (const std::string& arg : args) {
+      const std::u16string path = rtl::ToWide(arg);
+      const TPathFacts facts = PathFactsW(path);
+      std::string text = facts.IsDirectory            ? kDirectoryMarker
+                         : facts.Size > kFileSizeLimit ? kTooLargeMarker
+                                                       : FileDigestHex(path);
+      entries.push_back({path, std::move(text)});
+    }
+  } catch (const rtl::Exception& failure) {
+    return {"", TerminalLines(rtl::UnhandledFailureText(failure.ClassName(), "sumvane", 0, failure.Message())), 1};
+  }
+  SortEntries(entries);
+  const TReport report = BuildReport(entries);
+  EXPECT_FALSE(report.AllEqual) << "each mix holds two files that differ";
+  return {TerminalLines(rtl::ToAnsi(report.Text)), TerminalLines(""), 0};
+}
+
+class TFixtures {
+ public:
+  explicit TFixtures(std::mt19937& random) {
+    const std::size_t sizes[] = {0, 3, 56, 64, 4095, 4096, 4097, 65536, 100003, (2 << 20) + 1};
+    for (const std::size_t size : sizes) AddFile(random, size);
+    for (int i = 0; i < 20; ++i) AddFile(random, std::uniform_int_distribution<std::size_t>(0, 20000)(random));
+    FDir.MakeDir("folder");
+    FDir.SparseFile("large", kFileSizeLimit + 1);
+    FDir.WriteFile("held", "held for writing");
+    FWriter = open(FDir.Path("held").c_str(), O_WRONLY);
+    FOthers = {FDir.Path("folder"), FDir.Path("large"), FDir.Path("missing"), FDir.Path("held"),
+               "/proc/self/mem"};
+  }
+  TFixtures(const TFixtures&) = delete;
+  TFixtures& operator=(const TFixtures&) = delete;
+  ~TFixtures() { close(FWriter); }
+
+  const TTempDir& Dir() const { return FDir; }
+
+  // Mostly files, with a directory or a failing name now and then; the
+  // first two files always differ.
+  std::vector<std::string> Mix(std::mt19937& random) const {
+    const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 60)(random);
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < count; ++i)
+      args.push_back(random() % 10 == 0 ? FOthers[random() % FOthers.size()]
+                                        : FFiles[random() % FFiles.size()]);
+    for (const std::string& file : {FFiles[1], FFiles[2]})
+      args.insert(args.begin() + static_cast<std::ptrdiff_t>(random() % (args.size() + 1)), file);
+    return args;
+  }
+
+ private:
+  void AddFile(std::mt19937& random, std::size_t size) {
+    std::string content(size, '\0');
+    for (char& c : content) c = static_cast<char>(random());
+    const std::string name = "file" + std::to_string(FFiles.size());
+    FDir.WriteFile(name, content);
+    FFiles.push_back(FDir.Path(name));
+  }
+
+  TTempDir FDir;
+  int FWriter = -1;
+  std::vector<std::string> FFiles, FOthers;
+};
+
+TEST(ManyFiles, TheWholeOutcomeIsThatOfOneFileAfterTheOther) {
+  std::mt19937 random(12);
+  const TFixtures fixtures(random);
+  for (int round = 0; round < 40; ++round) {
+    const std::vector<std::string> args = fixtures.Mix(random);
+    const TOutcome expected = OneAtATime(args);
+    const TOutcome run = RunProgram(fixtures.Dir(), args);
+    EXPECT_EQ(run.ExitCode, expected.ExitCode) << "round " << round;
+    EXPECT_EQ(run.Out, expected.Out) << "round " << round;
+    EXPECT_EQ(run.Err, expected.Err) << "round " << round;
+  }
+}
+
+}  // namespace

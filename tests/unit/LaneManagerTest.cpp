@@ -1,0 +1,186 @@
+// The lane manager on each many-message kernel, forced, against the
+// one-file-at-a-time digest of the same names: the same digests, or the
+// same failure (class, text and place) as the first failing file raises.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MD5LanesFixture.h"
+#include "digest/LaneManager.h"
+#include "digest/MD5.h"
+#include "platform/RtlExceptions.h"
+#include "platform/RtlStrings.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// What a digest of many files ends with: every digest, or the failure.
+struct TOutcome {
+  std::vector<std::string> Hex;
+  std::string Failure;
+  const void* Place = nullptr;
+
+  bool operator==(const TOutcome&) const = default;
+};
+
+std::string FailureText(const rtl::Exception& failure) {
+  return std::string(failure.ClassName()) + ": " + failure.Message();
+}
+
+TOutcome OneAtATime(const std::vector<std::u16string>& names) {
+  TOutcome outcome;
+  try {
+    for (const std::u16string& name : names) outcome.Hex.push_back(DigestToHex(DigestOfFile(name)));
+  } catch (const rtl::Exception& failure) {
+    return {{}, FailureText(failure), failure.RaiseAddress()};
+  }
+  return outcome;
+}
+
+TOutcome Together(const std::vector<std::u16string>& names) {
+  std::vector<TDigest> digests(names.size());
+  try {
+    DigestFiles(names, digests);
+  } catch (const rtl::Exception& failure) {
+    return {{}, FailureText(failure), failure.RaiseAddress()};
+  }
+  TOutcome outcome;
+  for (const TDigest& digest : digests) outcome.Hex.push_back(DigestToHex(digest));
+  return outcome;
+}
+
+// Files of the sizes that matter to the lanes and the reads (a block's
+// padding boundary, the read size and either side of it, several reads, a
+// few MiB) and random ones, and the names that fail: a missing file, a
+// directory, a file too large, a file held open for writing and one whose
+// read fails.
+class TPool {
+ public:
+  explicit TPool(std::mt19937& random) {
+    const std::size_t sizes[] = {0, 1, 55, 56, 63, 64, 65, 4095, 4096, 4097, 12288, 100000,
+                                 (3 << 20) + 7};
+    for (const std::size_t size : sizes) Add(random, size);
+    for (int i = 0; i < 24; ++i) Add(random, std::uniform_int_distribution<std::size_t>(0, 70000)(random));
+    FDir.MakeDir("dir");
+    FDir.SparseFile("large", kFileSizeLimit + 1);
+    FDir.WriteFile("held", "held for writing");
+    FWriter = open(FDir.Path("held").c_str(), O_WRONLY);
+    FFailing = {FDir.Wide("missing"), FDir.Wide("dir"), FDir.Wide("large"), FDir.Wide("held"),
+                u"/proc/self/mem"};
+  }
+  TPool(const TPool&) = delete;
+  TPool& operator=(const TPool&) = delete;
+  ~TPool() { close(FWriter); }
+
+  const std::vector<std::u16string>& Files() const { return FFiles; }
+  const std::vector<std::u16string>& Failing() const { return FFailing; }
+
+  // count names drawn at random, one in failEvery failing.
+  std::vector<std::u16string> Draw(std::mt19937& random, std::size_t count,
+                                   unsigned failEvery) const {
+    std::vector<std::u16string> names;
+    for (std::size_t i = 0; i < count; ++i) {
+      const bool fails = failEvery != 0 && random() % failEvery == 0;
+      const auto& from = fails ? FFailing : FFiles;
+      names.push_back(from[random() % from.size()]);
+    }
+    return names;
+  }
+
+ private:
+  void Add(std::mt19937& random, std::size_t size) {
+    const std::string name = "f" + std::to_string(FFiles.size());
+    const TBytes bytes = RandomMessage(random, size);
+    FDir.WriteFile(name, std::string(bytes.begin(), bytes.end()));
+    FFiles.push_back(FDir.Wide(name));
+  }
+
+  TTempDir FDir;
+  int FWriter = -1;
+  std::vector<std::u16string> FFiles, FFailing;
+};
+
+class LaneManagerTest : public TForcedLanesKernel {};
+
+TEST_P(LaneManagerTest, AgreesWithOneFileAtATimeOnRandomMixes) {
+  std::mt19937 random(2026);
+  const TPool pool(random);
+  for (int round = 0; round < 40; ++round) {
+    const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 3 * Lanes() + 5)(random);
+    const std::vector<std::u16string> names = pool.Draw(random, count, round % 2 == 0 ? 0 : 12);
+    const TOutcome expected = OneAtATime(names);
+    EXPECT_EQ(Together(names), expected) << "round " << round << ": " << expected.Failure;
+  }
+}
+
+// Every file of the pool at once, then each failing name in each place.
+TEST_P(LaneManagerTest, TheFirstFailureInTheOrderGivenIsTheOneRaised) {
+  std::mt19937 random(50);
+  const TPool pool(random);
+  std::vector<std::u16string> names = pool.Files();
+  EXPECT_EQ(Together(names), OneAtATime(names));
+  for (const std::u16string& failing : pool.Failing())
+    for (const std::size_t at : {std::size_t{0}, Lanes() - 1, Lanes(), names.size() - 1}) {
+      std::vector<std::u16string> mixed = names;
+      mixed.insert(mixed.begin() + static_cast<std::ptrdiff_t>(at), failing);
+      // A second failure later in the order must not win over the first.
+      mixed.push_back(pool.Failing()[random() % pool.Failing().size()]);
+      const TOutcome expected = OneAtATime(mixed);
+      ASSERT_FALSE(expected.Failure.empty());
+      EXPECT_EQ(Together(mixed), expected) << rtl::ToAnsi(failing) << " at " << at;
+    }
+}
+
+// Fills every free descriptor below the highest open one, so that a limit
+// just above it leaves room for exactly the descriptors it adds; the
+// highest, and the fillers to close afterwards.
+int FillDescriptorHoles(std::vector<int>& fillers) {
+  int highest = 0;
+  DIR* dir = opendir("/proc/self/fd");
+  while (const dirent* entry = readdir(dir))
+    if (std::atoi(entry->d_name) != dirfd(dir)) highest = std::max(highest, std::atoi(entry->d_name));
+  closedir(dir);
+  for (int fd = open("/dev/null", O_RDONLY); fd >= 0; fd = open("/dev/null", O_RDONLY)) {
+    if (fd > highest) {
+      close(fd);
+      break;
+    }
+    fillers.push_back(fd);
+  }
+  return highest;
+}
+
+// With room for one more descriptor a lane, and not one more, many more
+// files than lanes still digest: a file is closed before the next opens.
+TEST_P(LaneManagerTest, KeepsNoMoreFilesOpenThanItHasLanes) {
+  std::mt19937 random(7);
+  const TPool pool(random);
+  std::vector<std::u16string> names;
+  for (int round = 0; round < 6; ++round)
+    names.insert(names.end(), pool.Files().begin(), pool.Files().end());
+  const TOutcome expected = OneAtATime(names);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  std::vector<int> fillers;
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(FillDescriptorHoles(fillers)) + 1 + Lanes();
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const TOutcome outcome = Together(names);
+  setrlimit(RLIMIT_NOFILE, &saved);
+  for (const int fd : fillers) close(fd);
+  EXPECT_EQ(outcome, expected) << outcome.Failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, LaneManagerTest, testing::ValuesIn(LanesKernelIndices()),
+                         LanesKernelName);
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Every many-message kernel against the portable single-stream kernel, the
+// reference of every kernel.
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MD5LanesFixture.h"
+#include "digest/MD5Kernels.h"
+#include "support/Md5Reference.h"
+
+namespace {
+
+std::string PortableHex(const TBytes& bytes) {
+  const TDigestKernelInfo& saved = DigestKernel();
+  UseDigestKernel(DigestKernels().back());
+  const std::string hex = HexOf(bytes.data(), bytes.size());
+  UseDigestKernel(saved);
+  return hex;
+}
+
+class LanesKernelTest : public TForcedLanesKernel {};
+
+TEST_P(LanesKernelTest, AgreesWithThePortableKernelOnEveryBatch) {
+  std::mt19937 random(1321);
+  for (const std::vector<TBytes>& batch : KernelBatches(Lanes(), random)) {
+    const std::vector<std::string> hex = LanesHex(batch, random);
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      EXPECT_EQ(hex[i], PortableHex(batch[i])) << "lane " << i << ", " << batch[i].size()
+                                               << " bytes among " << batch.size();
+  }
+}
+
+TEST_P(LanesKernelTest, RfcSuiteInEveryLane) {
+  std::mt19937 random(16);
+  for (const TRfcVector& vector : kRfcSuite) {
+    const std::string text = vector.Message;
+    const std::vector<TBytes> batch(Lanes(), TBytes(text.begin(), text.end()));
+    for (const std::string& hex : LanesHex(batch, random)) EXPECT_EQ(hex, vector.Hex) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, LanesKernelTest, testing::ValuesIn(LanesKernelIndices()),
+                         LanesKernelName);
+
+TEST(LanesKernels, TheLastHasOneLaneAndRunsAnywhere) {
+  ASSERT_FALSE(LanesKernels().empty());
+  EXPECT_EQ(LanesKernels().back().Lanes, 1u);
+  EXPECT_TRUE(LanesKernels().back().Supported());
+  for (const TLanesKernelInfo& kernel : LanesKernels()) EXPECT_LE(kernel.Lanes, kMaxLanes);
+}
+
+TEST(LanesKernels, TheFirstSupportedKernelIsChosen) {
+  const TLanesKernelInfo* first = nullptr;
+  for (const TLanesKernelInfo& kernel : LanesKernels())
+    if (first == nullptr && kernel.Supported()) first = &kernel;
+  EXPECT_EQ(&LanesKernel(), first);
+}
+
+}  // namespace
