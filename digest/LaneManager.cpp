@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kReadBlock = 4096;
 constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
-constexpr std::uint64_t kNoSize = UINT64_MAX;
 
 // What a lane idles on: the kernel reads every lane's blocks.
 alignas(64) constexpr std::uint8_t kIdleBlocks[kReadBlock] = {};
@@ -164,19 +163,16 @@ class TLaneManager {
     Refill(i);
   }
 
-  // Opens the next file in the lane, as DigestOfFile opens it; a stream
-  // that cannot seek to its end is read to its first empty read.
+  // Opens the next file in the lane, as DigestOfFile opens it: fresh at 0,
+  // with its size from the stamp of the open.
   void Refill(std::size_t i) {
     if (FNextFile == FNames.size()) return;
     TLane& lane = FLanes[i];
     lane.File = FNextFile++;
     try {
       lane.Stream.emplace(FNames[lane.File], 0x20);
-      const std::int64_t end = lane.Stream->Seek(0, rtl::TSeekOrigin::soEnd);
-      lane.Size = end < 0 ? kNoSize : static_cast<std::uint64_t>(end);
-      if (end >= 0 && lane.Size > kFileSizeLimit)
-        lane.Stream->RaiseReadError(os::kErrorFileTooLarge);
-      lane.Stream->Seek(0, rtl::TSeekOrigin::soBeginning);
+      lane.Size = lane.Stream->OpenedSize();
+      if (lane.Size > kFileSizeLimit) lane.Stream->RaiseReadError(os::kErrorFileTooLarge);
     } catch (...) {
       Fail(i, std::current_exception());
       return;

@@ -35,17 +35,15 @@ constexpr std::uint64_t kNoLimit = UINT64_MAX;
 
 }  // namespace
 
-// The seek to the end gives the size without the extra seeks that
-// TStream::Size spends on keeping the position; a stream that cannot seek
-// to its end (a pseudo-file) is read to its first empty read. Size and
-// total are 64-bit: a file swapped for a larger one after its lookup must
-// not end the reading where the low 32 bits of its size happen to meet
-// the total.
-std::optional<TDigest> DigestOfStreamWithin(rtl::TStream& stream, std::uint64_t limit) {
-  const std::int64_t end = stream.Seek(0, rtl::TSeekOrigin::soEnd);
-  const std::uint64_t size = end < 0 ? kNoLimit : static_cast<std::uint64_t>(end);
-  if (end >= 0 && size > limit) return std::nullopt;
-  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
+namespace {
+
+// The digest of the stream from where it stands, read until a read gives
+// nothing or the total meets the size. Size and total are 64-bit: a file
+// swapped for a larger one after its lookup must not end the reading where
+// the low 32 bits of its size happen to meet the total.
+std::optional<TDigest> DigestToEnd(rtl::TStream& stream, std::uint64_t size,
+                                   std::uint64_t limit) {
+  if (size != kNoLimit && size > limit) return std::nullopt;
   TDigestContext context;
   DigestInit(context);
   std::uint8_t buffer[kReadBlock];
@@ -62,6 +60,17 @@ std::optional<TDigest> DigestOfStreamWithin(rtl::TStream& stream, std::uint64_t 
     DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
   } while (n != 0 && total != size);
   return DigestFinal(context);
+}
+
+}  // namespace
+
+// The seek to the end gives the size without the extra seeks that
+// TStream::Size spends on keeping the position; a stream that cannot seek
+// to its end (a pseudo-file) is read to its first empty read.
+std::optional<TDigest> DigestOfStreamWithin(rtl::TStream& stream, std::uint64_t limit) {
+  const std::int64_t end = stream.Seek(0, rtl::TSeekOrigin::soEnd);
+  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
+  return DigestToEnd(stream, end < 0 ? kNoLimit : static_cast<std::uint64_t>(end), limit);
 }
 
 void DigestInit(TDigestContext& context) {
@@ -148,12 +157,14 @@ TDigest DigestOfStream(rtl::TStream& stream) {
   return *DigestOfStreamWithin(stream, kNoLimit);
 }
 
-// The stream is gone when this returns, so where it was left does not
-// matter and no seek puts it back. Its stamp, taken at the open, must
-// still hold after the last read: only then did the reads see one state.
+// A fresh stream stands at 0 and its stamp gives its size, so no seek is
+// needed, and as the stream is gone when this returns, none puts it back.
+// Its stamp, taken at the open, must still hold after the last read: only
+// then did the reads see one state.
 TDigest DigestOfFile(std::u16string fileName) {
   TFileStreamW stream(std::move(fileName), 0x20);
-  const std::optional<TDigest> digest = DigestOfStreamWithin(stream, kFileSizeLimit);
+  const std::optional<TDigest> digest =
+      DigestToEnd(stream, stream.OpenedSize(), kFileSizeLimit);
   if (!digest) stream.RaiseReadError(os::kErrorFileTooLarge);
   stream.CheckUnchanged();
   return *digest;

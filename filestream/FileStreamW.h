@@ -28,6 +28,8 @@ class TFileStreamW : public rtl::TFileStream {
   [[noreturn]] void RaiseReadError(os::DWORD code) const;
 
   const std::u16string& FileName() const { return FFileName; }
+  // The size the file had at the open, from its stamp.
+  std::uint64_t OpenedSize() const { return FStamp.Size; }
 
  private:
   std::u16string FFileName;

@@ -87,7 +87,8 @@ struct WIN32_FIND_DATAW {
 // Equal stamps taken before the first read and after the last mean that
 // the reads saw one state. On POSIX: st_dev, st_ino, st_size, st_mtim and
 // st_ctim in nanoseconds; pseudo-files, whose size tells nothing of their
-// content, still keep their stamps while they are read.
+// content, still keep their stamps while they are read. The first stamp of
+// a handle that CreateFileW just gave is the open's own look at the file.
 struct FILE_STAMP {
   std::uint64_t Volume;
   std::uint64_t Index;
