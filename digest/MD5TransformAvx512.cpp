@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include "MD5Kernels.h"
+#include "MD5Schedule.h"
 
 namespace {
 
@@ -17,31 +18,12 @@ using V = __m128i;
 constexpr int TernaryTable(u32 (*f)(u32, u32, u32)) {
   return static_cast<int>(f(0xCC, 0xAA, 0xF0) & 0xFF);
 }
-constexpr u32 F(u32 b, u32 c, u32 d) { return (b & c) | (~b & d); }
-constexpr u32 G(u32 b, u32 c, u32 d) { return (b & d) | (c & ~d); }
-constexpr u32 H(u32 b, u32 c, u32 d) { return b ^ c ^ d; }
-constexpr u32 I(u32 b, u32 c, u32 d) { return c ^ (b | ~d); }
 
 // The message word of each of the 64 steps with its constant, in step
 // order: X[k(i)] + T[i], worked out for the whole block with a few vector
-// operations, off the chain.
-alignas(32) constexpr u32 kT[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613,
-    0xfd469501, 0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193,
-    0xa679438e, 0x49b40821, 0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d,
-    0x02441453, 0xd8a1e681, 0xe7d3fbc8, 0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed,
-    0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a, 0xfffa3942, 0x8771f681, 0x6d9d6122,
-    0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70, 0x289b7ec6, 0xeaa127fa,
-    0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665, 0xf4292244,
-    0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb,
-    0xeb86d391};
-
-// The message word order of rounds 2 to 4.
-alignas(32) constexpr int kOrder[48] = {
-    1, 6, 11, 0, 5, 10, 15, 4, 9, 14, 3, 8, 13, 2, 7, 12,
-    5, 8, 11, 14, 1, 4, 7, 10, 13, 0, 3, 6, 9, 12, 15, 2,
-    0, 7, 14, 5, 12, 3, 10, 1, 8, 15, 6, 13, 4, 11, 2, 9};
+// operations, off the chain; kOrder holds the words of rounds 2 to 4.
+constexpr const u32* kT = md5::kT;
+constexpr const int* kOrder = md5::kWord + 16;
 
 using W = __m256i;
 
@@ -77,8 +59,8 @@ template <int Table, int S>
   d = next;
 }
 
-constexpr int kF = TernaryTable(F), kG = TernaryTable(G), kH = TernaryTable(H),
-              kI = TernaryTable(I);
+constexpr int kF = TernaryTable(md5::F), kG = TernaryTable(md5::G),
+              kH = TernaryTable(md5::H), kI = TernaryTable(md5::I);
 
 [[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void CompressBlock(
     V& a, V& b, V& c, V& d, const u32* x) {
