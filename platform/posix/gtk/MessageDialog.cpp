@@ -136,6 +136,11 @@ GtkWidget* NewDialog(const char* text, const char* caption, TDesktopIcon icon,
   return dialog;
 }
 
+gboolean TakeFocus(GtkWidget*, GdkEvent*, gpointer) {
+  RenewClipboard();
+  return FALSE;
+}
+
 // Lets the display see the box go before the process moves on.
 void Settle() {
   while (gtk_events_pending() != FALSE) gtk_main_iteration();
@@ -147,6 +152,7 @@ void Settle() {
 // button alike, and serves the clipboard while it waits.
 void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove) {
   GtkWidget* dialog = NewDialog(text, caption, icon, keepAbove);
+  g_signal_connect(dialog, "focus-in-event", G_CALLBACK(TakeFocus), nullptr);
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   Settle();
