@@ -140,7 +140,8 @@ TAnswer ProbeX11(const std::string& display, TClock::time_point deadline) {
     return answer != TAnswer::kAbsent ? answer
                                       : ProbeLocal(path, false, kSetup, sizeof kSetup, deadline);
   }
-  return ProbeHost(host, 6000 + std::atoi(number.c_str()), kSetup, sizeof kSetup, deadline);
+  const long port = 6000 + std::strtol(number.c_str(), nullptr, 10);
+  return ProbeHost(host, static_cast<int>(port), kSetup, sizeof kSetup, deadline);
 }
 
 // The compositor's: a sync on the display object, which answers with a
@@ -156,7 +157,9 @@ TAnswer ProbeWayland(TClock::time_point deadline) {
     if (runtime == nullptr) return TAnswer::kAbsent;
     path = std::string(runtime) + '/' + path;
   }
-  const std::uint32_t kSync[3] = {1, (12U << 16) | 0U, 2};  // object, size and opcode, new id
+  // The display object, the message's size (12 bytes) above its opcode
+  // (0, sync), and the callback's new id.
+  const std::uint32_t kSync[3] = {1, 12U << 16, 2};
   return ProbeLocal(path, false, kSync, sizeof kSync, deadline);
 }
 

@@ -65,7 +65,7 @@ std::vector<int> HeldFiles() {
   DIR* directory = opendir("/proc/self/fd");
   if (directory == nullptr) return held;
   while (const dirent* entry = readdir(directory)) {
-    const int fd = std::atoi(entry->d_name);
+    const int fd = static_cast<int>(std::strtol(entry->d_name, nullptr, 10));
     struct stat status{};
     if (fd <= STDERR_FILENO || fd == dirfd(directory) || fstat(fd, &status) != 0) continue;
     if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode) ||
