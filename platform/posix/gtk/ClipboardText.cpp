@@ -92,14 +92,16 @@ void Detach() {
 // The run goes on to its end in the parent, which does not wait; the child
 // serves the text until the selection is taken from it, then ends.
 //
-// fork() copies the calling thread alone, so whatever another thread held
-// at that moment stays held in the child. This is safe here: GTK and GDK
-// are used on this thread only, and it is between two calls into them;
-// glibc keeps malloc and stdio sound across fork; and the only other
-// threads GLib may run (none on X11, its worker and the settings' D-Bus
-// worker on Wayland) wait in poll() on main contexts of their own, holding
-// no lock, as nothing a run does wakes them. Standard output is flushed
-// before and the child ends with _exit, so no output is written twice.
+// fork() copies the calling thread alone: a lock that another thread holds
+// at that moment stays held in the child for ever. What the child runs is
+// clear of that. GTK, GDK and the default main context are used on this
+// thread only, which forks between two calls into them; glibc keeps malloc
+// and stdio sound across fork. GLib's own threads (none on X11; on Wayland
+// its worker and the settings' D-Bus worker) sleep in poll() on main
+// contexts of their own and take a shared lock only while they handle a
+// message, a changed setting say, which nothing in a run causes; their
+// contexts do not run in the child. Standard output is flushed first and
+// the child ends with _exit, so nothing is written twice.
 void KeepServing() {
   std::fflush(nullptr);
   if (fork() != 0) return;  // the parent, or no child: the text ends with the run
