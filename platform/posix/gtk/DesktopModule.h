@@ -20,7 +20,9 @@ struct TDesktopModule {
                   bool keepAbove);
   // Owns the CLIPBOARD selection with the text; false when it cannot.
   bool (*SetClipboardText)(const char* text, std::size_t length);
-  // Hands the clipboard's text to the desktop's clipboard manager, if any.
+  // Hands the clipboard's text on before the process ends: to the desktop's
+  // clipboard manager, or where none takes it to a detached child that
+  // serves it until another program takes the selection.
   void (*StoreClipboard)();
 };
 

@@ -48,14 +48,34 @@ GdkRectangle WorkArea() {
   return area;
 }
 
-GtkWidget* TextPane(const char* text) {
+// A read-only text view, not a label: a label lays its text out again and
+// again as the box sizes itself, which grows with the square of its length,
+// while a text view lays out a long report at once. Selectable and copyable
+// all the same; no cursor and no wrapping.
+GtkWidget* TextView(const char* text) {
   gchar* valid = g_utf8_make_valid(text, -1);
-  GtkWidget* label = gtk_label_new(valid);
+  GtkTextBuffer* buffer = gtk_text_buffer_new(nullptr);
+  gtk_text_buffer_set_text(buffer, valid, -1);
   g_free(valid);
-  gtk_label_set_selectable(GTK_LABEL(label), TRUE);
-  gtk_label_set_xalign(GTK_LABEL(label), 0.0F);
-  gtk_label_set_yalign(GTK_LABEL(label), 0.0F);
+  GtkWidget* view = gtk_text_view_new_with_buffer(buffer);
+  g_object_unref(buffer);
+  GtkTextView* textView = GTK_TEXT_VIEW(view);
+  gtk_text_view_set_editable(textView, FALSE);
+  gtk_text_view_set_cursor_visible(textView, FALSE);
+  gtk_text_view_set_wrap_mode(textView, GTK_WRAP_NONE);
+  // The box's own background, as a label has, not an entry's.
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, "textview, textview text { background: none; }", -1,
+                                  nullptr);
+  GtkStyleContext* style = gtk_widget_get_style_context(view);
+  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+  return view;
+}
 
+GtkWidget* TextPane(const char* text) {
+  GtkWidget* view = TextView(text);
   GtkWidget* pane = gtk_scrolled_window_new(nullptr, nullptr);
   GtkScrolledWindow* scrolled = GTK_SCROLLED_WINDOW(pane);
   gtk_scrolled_window_set_policy(scrolled, GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
@@ -64,7 +84,7 @@ GtkWidget* TextPane(const char* text) {
   const GdkRectangle area = WorkArea();
   gtk_scrolled_window_set_max_content_width(scrolled, area.width * kMaxTextShare / 100);
   gtk_scrolled_window_set_max_content_height(scrolled, area.height * kMaxTextShare / 100);
-  gtk_container_add(GTK_CONTAINER(pane), label);
+  gtk_container_add(GTK_CONTAINER(pane), view);
   return pane;
 }
 
@@ -116,6 +136,11 @@ GtkWidget* NewDialog(const char* text, const char* caption, TDesktopIcon icon,
   return dialog;
 }
 
+gboolean TakeFocus(GtkWidget*, GdkEvent*, gpointer) {
+  RenewClipboard();
+  return FALSE;
+}
+
 // Lets the display see the box go before the process moves on.
 void Settle() {
   while (gtk_events_pending() != FALSE) gtk_main_iteration();
@@ -127,6 +152,7 @@ void Settle() {
 // button alike, and serves the clipboard while it waits.
 void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove) {
   GtkWidget* dialog = NewDialog(text, caption, icon, keepAbove);
+  g_signal_connect(dialog, "focus-in-event", G_CALLBACK(TakeFocus), nullptr);
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
   Settle();

@@ -10,6 +10,8 @@ namespace desktop {
 bool OpenDisplay();
 void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove);
 bool SetClipboardText(const char* text, std::size_t length);
+// Claims the selection again where the display asks for a recent input.
+void RenewClipboard();
 void StoreClipboard();
 
 }  // namespace desktop
