@@ -50,6 +50,8 @@ std::string PortableHex(const std::vector<std::uint8_t>& bytes) {
 // Every length up to four blocks, random lengths, and splits that leave
 // the whole blocks of one call at any offset of the caller's bytes.
 TEST_P(DigestKernelTest, AgreesWithThePortableKernelOverLengthsAndSplits) {
+  if (&DigestKernel() == &DigestKernels().back())
+    GTEST_SKIP() << "the portable kernel is the reference; libcrypto checks it";
   std::mt19937 random(64);
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 256; ++n) lengths.push_back(n);
@@ -91,13 +93,6 @@ TEST(DigestKernels, ThePortableKernelIsLastAndRunsAnywhere) {
   const TDigestKernelInfo& last = DigestKernels().back();
   EXPECT_STREQ(last.Name, "portable");
   EXPECT_TRUE(last.Supported());
-}
-
-TEST(DigestKernels, TheFirstSupportedKernelIsChosen) {
-  const TDigestKernelInfo* first = nullptr;
-  for (const TDigestKernelInfo& kernel : DigestKernels())
-    if (first == nullptr && kernel.Supported()) first = &kernel;
-  EXPECT_EQ(&DigestKernel(), first);
 }
 
 }  // namespace

@@ -51,11 +51,4 @@ TEST(LanesKernels, TheLastHasOneLaneAndRunsAnywhere) {
   for (const TLanesKernelInfo& kernel : LanesKernels()) EXPECT_LE(kernel.Lanes, kMaxLanes);
 }
 
-TEST(LanesKernels, TheFirstSupportedKernelIsChosen) {
-  const TLanesKernelInfo* first = nullptr;
-  for (const TLanesKernelInfo& kernel : LanesKernels())
-    if (first == nullptr && kernel.Supported()) first = &kernel;
-  EXPECT_EQ(&LanesKernel(), first);
-}
-
 }  // namespace

@@ -10,36 +10,13 @@
 #include "platform/RtlExceptions.h"
 #include "support/MemoryStream.h"
 #include "support/Md5Reference.h"
-#include "support/OpenSslMd5.h"
 
 namespace {
 
-TEST(MD5, RfcSuiteInOnePieceByteByByteAndInRandomSplits) {
-  std::mt19937 random(1321);
-  for (const TRfcVector& vector : kRfcSuite) {
-    const std::string message = vector.Message;
-    EXPECT_EQ(HexOf(message.data(), message.size()), vector.Hex) << message;
-    EXPECT_EQ(BytewiseHex(message.data(), message.size()), vector.Hex) << message;
-    for (int round = 0; round < 20; ++round)
-      EXPECT_EQ(SplitHex(message.data(), message.size(), random, message.size()), vector.Hex)
-          << message;
-  }
-}
-
-// Lengths 55, 56 and 63 mod 64 take the padding lengths 1, 64 and 57; every
-// length up to three blocks is checked against libcrypto, and random ones.
-TEST(MD5, AgreesWithOpenSslOverPaddingBoundariesAndRandomLengths) {
-  std::mt19937 random(64);
-  std::vector<std::size_t> lengths;
-  for (std::size_t n = 0; n <= 192; ++n) lengths.push_back(n);
-  for (int i = 0; i < 50; ++i)
-    lengths.push_back(std::uniform_int_distribution<std::size_t>(0, 300000)(random));
-  for (const std::size_t length : lengths) {
-    std::vector<std::uint8_t> bytes(length);
-    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-    EXPECT_EQ(HexOf(bytes.data(), bytes.size()), OpenSslHex(bytes)) << length;
-  }
-}
+// The RFC suite and the agreement with libcrypto are checked for every
+// kernel, the one in use among them, in MD5KernelsTest.cpp and
+// MD5KernelsOpenSslTest.cpp; the streams here are checked against the
+// digest of the same bytes in one piece.
 
 TEST(MD5, ContextIsAllZerosAfterFinal) {
   TDigestContext context;
@@ -77,7 +54,7 @@ TEST(DigestOfStream, ReadsInBlocksAndStopsAtTheSizeWithoutAFurtherRead) {
   for (const TCase& c : cases) {
     std::vector<std::uint8_t> bytes(c.Size, 0x5A);
     TMemoryStream stream(bytes);
-    EXPECT_EQ(DigestToHex(DigestOfStream(stream)), OpenSslHex(bytes)) << c.Size;
+    EXPECT_EQ(DigestToHex(DigestOfStream(stream)), HexOf(bytes.data(), bytes.size())) << c.Size;
     EXPECT_EQ(stream.Reads(), c.Reads) << c.Size;
   }
 }
@@ -87,7 +64,7 @@ TEST(DigestOfStream, DigestsFromTheStartAndKeepsThePosition) {
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
   TMemoryStream stream(bytes);
   stream.Seek(1234, rtl::TSeekOrigin::soBeginning);
-  EXPECT_EQ(DigestToHex(DigestOfStream(stream)), OpenSslHex(bytes));
+  EXPECT_EQ(DigestToHex(DigestOfStream(stream)), HexOf(bytes.data(), bytes.size()));
   EXPECT_EQ(stream.Position(), 1234);
 }
 
@@ -107,12 +84,12 @@ TEST(DigestOfStream, AChangingStreamDigestsExactlyWhatWasRead) {
   TMemoryStream grows(bytes);
   grows.ResizeAfterFirstRead(9000);
   std::vector<std::uint8_t> grown(9000, 7);
-  EXPECT_EQ(DigestToHex(DigestOfStream(grows)), OpenSslHex(grown));
+  EXPECT_EQ(DigestToHex(DigestOfStream(grows)), HexOf(grown.data(), grown.size()));
 
   TMemoryStream shrinks(bytes);
   shrinks.ResizeAfterFirstRead(4096);
   std::vector<std::uint8_t> shrunk(4096, 7);
-  EXPECT_EQ(DigestToHex(DigestOfStream(shrinks)), OpenSslHex(shrunk));
+  EXPECT_EQ(DigestToHex(DigestOfStream(shrinks)), HexOf(shrunk.data(), shrunk.size()));
 }
 
 // The low 32 bits of a size past 4 GiB can meet the running total long
@@ -121,7 +98,7 @@ TEST(DigestOfStream, ASizePast4GiBDoesNotEndTheReadingEarly) {
   std::vector<std::uint8_t> bytes(3 * 4096, 9);
   TMemoryStream stream(bytes);
   stream.ClaimSize(0x100000000ULL + 4096);
-  EXPECT_EQ(DigestToHex(DigestOfStream(stream)), OpenSslHex(bytes));
+  EXPECT_EQ(DigestToHex(DigestOfStream(stream)), HexOf(bytes.data(), bytes.size()));
 }
 
 // A stream whose size passes the limit is refused before any read; one
@@ -151,7 +128,7 @@ TEST(DigestOfStreamWithin, NeverReadsPastTheLimit) {
     std::int64_t read = 0;
     for (const std::int32_t n : stream.Reads()) read += n;
     EXPECT_EQ(digest.has_value(), c.Digested) << c.Content;
-    if (digest) EXPECT_EQ(DigestToHex(*digest), OpenSslHex(bytes)) << c.Content;
+    if (digest) EXPECT_EQ(DigestToHex(*digest), HexOf(bytes.data(), bytes.size())) << c.Content;
     EXPECT_EQ(read, c.MostRead) << c.Content;
   }
 }
