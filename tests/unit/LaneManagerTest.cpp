@@ -19,7 +19,7 @@
 #include "digest/MD5.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
-#include "support/TempDir.h"
+#include "support/MixedFiles.h"
 
 namespace {
 
@@ -60,26 +60,15 @@ TOutcome Together(const std::vector<std::u16string>& names) {
 
 // Files of the sizes that matter to the lanes and the reads (a block's
 // padding boundary, the read size and either side of it, several reads, a
-// few MiB) and random ones, and the names that fail: a missing file, a
-// directory, a file too large, a file held open for writing and one whose
-// read fails.
+// few MiB) and random ones, and the names that fail, as wide names.
 class TPool {
  public:
-  explicit TPool(std::mt19937& random) {
-    const std::size_t sizes[] = {0, 1, 55, 56, 63, 64, 65, 4095, 4096, 4097, 12288, 100000,
-                                 (3 << 20) + 7};
-    for (const std::size_t size : sizes) Add(random, size);
-    for (int i = 0; i < 24; ++i) Add(random, std::uniform_int_distribution<std::size_t>(0, 70000)(random));
-    FDir.MakeDir("dir");
-    FDir.SparseFile("large", kFileSizeLimit + 1);
-    FDir.WriteFile("held", "held for writing");
-    FWriter = open(FDir.Path("held").c_str(), O_WRONLY);
-    FFailing = {FDir.Wide("missing"), FDir.Wide("dir"), FDir.Wide("large"), FDir.Wide("held"),
-                u"/proc/self/mem"};
+  explicit TPool(std::mt19937& random)
+      : FMixed(random, {0, 1, 55, 56, 63, 64, 65, 4095, 4096, 4097, 12288, 100000, (3 << 20) + 7},
+               24, 70000) {
+    for (const std::string& file : FMixed.Files()) FFiles.push_back(rtl::ToWide(file));
+    for (const std::string& path : FMixed.Failing()) FFailing.push_back(rtl::ToWide(path));
   }
-  TPool(const TPool&) = delete;
-  TPool& operator=(const TPool&) = delete;
-  ~TPool() { close(FWriter); }
 
   const std::vector<std::u16string>& Files() const { return FFiles; }
   const std::vector<std::u16string>& Failing() const { return FFailing; }
@@ -97,15 +86,7 @@ class TPool {
   }
 
  private:
-  void Add(std::mt19937& random, std::size_t size) {
-    const std::string name = "f" + std::to_string(FFiles.size());
-    const TBytes bytes = RandomMessage(random, size);
-    FDir.WriteFile(name, std::string(bytes.begin(), bytes.end()));
-    FFiles.push_back(FDir.Wide(name));
-  }
-
-  TTempDir FDir;
-  int FWriter = -1;
+  const TMixedFiles FMixed;
   std::vector<std::u16string> FFiles, FFailing;
 };
 

@@ -24,7 +24,7 @@
 #include "platform/RtlExceptions.h"
 #include "platform/RtlProgram.h"
 #include "platform/RtlStrings.h"
-#include "support/TempDir.h"
+#include "support/MixedFiles.h"
 
 extern char** environ;
 
@@ -102,59 +102,29 @@ TOutcome OneAtATime(const std::vector<std::string>& args) {
   return {TerminalLines(rtl::ToAnsi(report.Text)), TerminalLines(""), 0};
 }
 
-class TFixtures {
- public:
-  explicit TFixtures(std::mt19937& random) {
-    const std::size_t sizes[] = {0, 3, 56, 64, 4095, 4096, 4097, 65536, 100003, (2 << 20) + 1};
-    for (const std::size_t size : sizes) AddFile(random, size);
-    for (int i = 0; i < 20; ++i) AddFile(random, std::uniform_int_distribution<std::size_t>(0, 20000)(random));
-    FDir.MakeDir("folder");
-    FDir.SparseFile("large", kFileSizeLimit + 1);
-    FDir.WriteFile("held", "held for writing");
-    FWriter = open(FDir.Path("held").c_str(), O_WRONLY);
-    FOthers = {FDir.Path("folder"), FDir.Path("large"), FDir.Path("missing"), FDir.Path("held"),
-               "/proc/self/mem"};
-  }
-  TFixtures(const TFixtures&) = delete;
-  TFixtures& operator=(const TFixtures&) = delete;
-  ~TFixtures() { close(FWriter); }
-
-  const TTempDir& Dir() const { return FDir; }
-
-  // Mostly files, with a directory or a failing name now and then; the
-  // first two files always differ.
-  std::vector<std::string> Mix(std::mt19937& random) const {
-    const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 60)(random);
-    std::vector<std::string> args;
-    for (std::size_t i = 0; i < count; ++i)
-      args.push_back(random() % 10 == 0 ? FOthers[random() % FOthers.size()]
-                                        : FFiles[random() % FFiles.size()]);
-    for (const std::string& file : {FFiles[1], FFiles[2]})
-      args.insert(args.begin() + static_cast<std::ptrdiff_t>(random() % (args.size() + 1)), file);
-    return args;
-  }
-
- private:
-  void AddFile(std::mt19937& random, std::size_t size) {
-    std::string content(size, '\0');
-    for (char& c : content) c = static_cast<char>(random());
-    const std::string name = "file" + std::to_string(FFiles.size());
-    FDir.WriteFile(name, content);
-    FFiles.push_back(FDir.Path(name));
-  }
-
-  TTempDir FDir;
-  int FWriter = -1;
-  std::vector<std::string> FFiles, FOthers;
-};
+// Mostly files, with a directory or a failing name now and then; the first
+// two files always differ.
+std::vector<std::string> Mix(const TMixedFiles& pool, std::mt19937& random) {
+  const std::vector<std::string>& files = pool.Files();
+  const std::vector<std::string>& failing = pool.Failing();
+  const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 60)(random);
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < count; ++i)
+    args.push_back(random() % 10 == 0 ? failing[random() % failing.size()]
+                                      : files[random() % files.size()]);
+  for (const std::string& file : {files[1], files[2]})
+    args.insert(args.begin() + static_cast<std::ptrdiff_t>(random() % (args.size() + 1)), file);
+  return args;
+}
 
 TEST(ManyFiles, TheWholeOutcomeIsThatOfOneFileAfterTheOther) {
   std::mt19937 random(12);
-  const TFixtures fixtures(random);
+  const TMixedFiles pool(random, {0, 3, 56, 64, 4095, 4096, 4097, 65536, 100003, (2 << 20) + 1},
+                         20, 20000);
   for (int round = 0; round < 40; ++round) {
-    const std::vector<std::string> args = fixtures.Mix(random);
+    const std::vector<std::string> args = Mix(pool, random);
     const TOutcome expected = OneAtATime(args);
-    const TOutcome run = RunProgram(fixtures.Dir(), args);
+    const TOutcome run = RunProgram(pool.Dir(), args);
     EXPECT_EQ(run.ExitCode, expected.ExitCode) << "round " << round;
     EXPECT_EQ(run.Out, expected.Out) << "round " << round;
     EXPECT_EQ(run.Err, expected.Err) << "round " << round;
