@@ -11,28 +11,6 @@ namespace {
 
 thread_local DWORD lastError = 0;
 
-const char* OwnErrorText(DWORD code) {
-  switch (code) {
-    case posix::kErrorSharingViolation:
-      return "The process cannot access the file because another process has "
-             "it open for writing.";
-    case posix::kErrorIsPipe:
-      return "The file is a named pipe, not a regular file.";
-    case posix::kErrorIsDevice:
-      return "The file is a device, not a regular file.";
-    case posix::kErrorIsSocket:
-      return "The file is a socket, not a regular file.";
-    case posix::kErrorNoClipboard:
-      return "No clipboard is reachable.";
-    case kErrorFileChanged:
-      return kFileChangedText;
-    case kErrorFileTooLarge:
-      return kFileTooLargeText;
-    default:
-      return nullptr;
-  }
-}
-
 std::string SystemErrorText(DWORD code) {
   if (const char* own = OwnErrorText(code)) return own;
   if (code == 0 || code > 0xFFFF) return {};

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "../OsApi.h"
+#include "../OwnErrors.h"
 #include "Errors.h"
 #include "Names.h"
 
@@ -113,9 +114,9 @@ bool DenyWriters(int fd) {
 
 DWORD NotRegularReason(mode_t mode) {
   if (S_ISDIR(mode)) return EISDIR;
-  if (S_ISFIFO(mode)) return posix::kErrorIsPipe;
-  if (S_ISSOCK(mode)) return posix::kErrorIsSocket;
-  return posix::kErrorIsDevice;
+  if (S_ISFIFO(mode)) return kErrorIsPipe;
+  if (S_ISSOCK(mode)) return kErrorIsSocket;
+  return kErrorIsDevice;
 }
 
 HANDLE FailOpen(int fd, DWORD reason) {
@@ -170,7 +171,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
     struct stat info {};
     // A socket refuses the open itself, with a reason that names no socket.
     if (errno == ENXIO && stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-      SetLastError(posix::kErrorIsSocket);
+      SetLastError(kErrorIsSocket);
     return INVALID_HANDLE_VALUE;
   }
   struct stat info {};
@@ -178,7 +179,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   if (!S_ISREG(info.st_mode)) return FailOpen(fd, NotRegularReason(info.st_mode));
   const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
   if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !DenyWriters(fd))
-    return FailOpen(fd, posix::kErrorSharingViolation);
+    return FailOpen(fd, kErrorSharingViolation);
   return fd;
 }
 

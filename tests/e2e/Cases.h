@@ -259,24 +259,10 @@ inline std::vector<TCase> ShownNameCases() {
   };
 }
 
-// What the placeholders stand for on Windows. A reason is the system's
-// text for its code, as FormatMessageA gives it where the tests run (Wine's
-// texts differ from Windows's); codes with bit 29 set are the program's own,
-// and their texts stand here.
-struct TWindowsReason {
-  const char* Key;
-  unsigned long Code;
-  const char* OwnText;  // for the program's own codes
-};
+// What the placeholders stand for on Windows.
 inline constexpr char kWindowsSep[] = "\\";
 inline constexpr char kWindowsModule[] = "sumvane.exe";
 inline constexpr char kWindowsClipboard[] = "The MD5 hash has been copied to the clipboard";
-inline constexpr TWindowsReason kWindowsReasons[] = {
-    {"missing", 2, nullptr},    // ERROR_FILE_NOT_FOUND
-    {"sharing", 32, nullptr},   // ERROR_SHARING_VIOLATION
-    {"pattern", 123, nullptr},  // ERROR_INVALID_NAME
-    {"device", 0x20000003, "The file is a device, not a regular file"},
-};
 
 // Files of a given content whose names, each quoted when it holds a space,
 // fill a command line of exactly `length` characters after the program's

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/Cases.h"
+#include "support/OwnReasons.h"
 #include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
@@ -116,17 +117,16 @@ TRun RunProgram(const std::string& dir, const std::vector<std::string>& command,
 const std::map<std::string, std::string> kReasons = {
     {"missing", "No such file or directory"},
     {"pattern", "No such file or directory"},
-    {"sharing",
-     "The process cannot access the file because another process has it open for writing"},
-    {"pipe", "The file is a named pipe, not a regular file"},
-    {"device", "The file is a device, not a regular file"},
+    {"sharing", OwnReason(os::kErrorSharingViolation)},
+    {"pipe", OwnReason(os::kErrorIsPipe)},
+    {"device", OwnReason(os::kErrorIsDevice)},
     {"io", "Input/output error"},
     {"loop", "Too many levels of symbolic links"},
     {"denied", "Permission denied"},
     {"isdir", "Is a directory"},
     {"toolong", "File name too long"},
-    {"changed", "The file changed while it was read"},
-    {"toolarge", "The file is larger than the 50 MiB limit"},
+    {"changed", OwnReason(os::kErrorFileChanged)},
+    {"toolarge", OwnReason(os::kErrorFileTooLarge)},
 };
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {

@@ -5,6 +5,9 @@
 
 #include <regex>
 
+// Before the harness, whose <windows.h> would turn names of the platform's
+// headers into macros.
+#include "support/OwnReasons.h"
 #include "Harness.h"
 
 namespace e2e {
@@ -26,6 +29,20 @@ constexpr char kProgramToken[] = "sumvane.exe";
 
 std::wstring Program() { return BesideTests(Wide(SUMVANE_PROGRAM_FROM_TESTS)); }
 
+// A reason is the system's text for its code, as FormatMessageA gives it
+// where the tests run (Wine's texts differ from Windows's), or the text of
+// one of the program's own codes.
+struct TWindowsReason {
+  const char* Key;
+  DWORD Code;
+};
+constexpr TWindowsReason kWindowsReasons[] = {
+    {"missing", ERROR_FILE_NOT_FOUND},
+    {"sharing", ERROR_SHARING_VIOLATION},
+    {"pattern", ERROR_INVALID_NAME},
+    {"device", os::kErrorIsDevice},
+};
+
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size()))
@@ -36,7 +53,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // The system's text for a code as the program shows it: no trailing blanks,
 // controls or periods.
 std::string ReasonText(const TWindowsReason& reason) {
-  if (reason.OwnText != nullptr) return reason.OwnText;
+  if (os::OwnErrorText(reason.Code) != nullptr) return OwnReason(reason.Code);
   char buffer[256] = {};
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                 nullptr, reason.Code, 0, buffer, sizeof buffer, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
 #include "platform/win32/LongPaths.h"
+#include "support/OwnReasons.h"
 // After our headers, whose names <windows.h> would turn into macros.
 #include "platform/win32/Win32.h"
 #include "support/RemoveTreeW.h"
@@ -134,9 +135,9 @@ TEST(Opens, DevicesAndPipesAreNoFilesToDigest) {
                                          PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   const std::string device = OpenFailureMessage(u"NUL");
-  EXPECT_TRUE(EndsWith(device, "The file is a device, not a regular file")) << device;
+  EXPECT_TRUE(EndsWith(device, OwnReason(os::kErrorIsDevice))) << device;
   const std::string pipe = OpenFailureMessage(u"\\\\.\\pipe\\sumvane-unit");
-  EXPECT_TRUE(EndsWith(pipe, "The file is a named pipe, not a regular file")) << pipe;
+  EXPECT_TRUE(EndsWith(pipe, OwnReason(os::kErrorIsPipe))) << pipe;
   CloseHandle(server);
 }
 
