@@ -11,6 +11,7 @@
 #include <csignal>
 #include <string>
 
+#include "../FileNames.h"
 #include "../OsApi.h"
 #include "../OwnErrors.h"
 #include "Errors.h"
@@ -64,24 +65,17 @@ void FillFindData(const struct stat& info, const std::string& name,
   std::copy_n(wide.begin(), length, data->cFileName);
 }
 
-std::string LastComponent(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The first entry of the pattern's directory that matches it.
 bool FindFirstMatch(const std::string& path, std::string& match) {
-  const std::size_t slash = path.rfind('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  const std::string pattern = LastComponent(path);
+  const std::size_t start = FileNameStart(path);
+  const std::string directory = start == 0 ? "." : path.substr(0, start == 1 ? 1 : start - 1);
+  const std::string pattern = path.substr(start);
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return false;
   bool found = false;
   while (const dirent* entry = readdir(dir)) {
     if (MatchesPattern(pattern.c_str(), entry->d_name)) {
-      match = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-              entry->d_name;
+      match = path.substr(0, start) + entry->d_name;
       found = true;
       break;
     }
@@ -142,11 +136,11 @@ HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     posix::SetLastErrno();
-    if (!HasWildcard(LastComponent(path)) || !FindFirstMatch(path, path) ||
+    if (!HasWildcard(ExtractFileName(path)) || !FindFirstMatch(path, path) ||
         (stat(path.c_str(), &info) != 0 && lstat(path.c_str(), &info) != 0))
       return INVALID_HANDLE_VALUE;
   }
-  FillFindData(info, LastComponent(path), findData);
+  FillFindData(info, ExtractFileName(path), findData);
   return kSearchHandle;
 }
 

@@ -363,11 +363,7 @@ inline constexpr const char* kChangingMd5[] = {
     "8F293A2F6C19B345152F7A49BB4C643C",
 };
 
-inline std::string LowerHex(std::string digest) {
-  for (char& c : digest)
-    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
-  return digest;
-}
+inline constexpr char kChangingMd5WholeLower[] = "8f293a2f6c19b345152f7a49bb4c643c";
 
 // A file that changes under the program: its report gives the digest of
 // one state the file was really in, or the open fails as the file was
@@ -380,7 +376,7 @@ inline TCase ChangingCase(const std::string& title, TFixture::TKind kind,
     return "MD5 sums for 1 files:\n" + Digested(1, digest, name) + "\n{clipboard}";
   };
   TCase c{title, kLinux, {{name, kind, "", kChangingSize}}, {name}, TIcon::Information,
-          report(kChangingMd5[16]), 0, LowerHex(kChangingMd5[16])};
+          report(kChangingMd5[16]), 0, kChangingMd5WholeLower};
   for (const char* digest : kChangingMd5) c.OrElse.push_back({TIcon::Information, report(digest)});
   c.OrElse.push_back({TIcon::Error, OpenFailure("{dir}{sep}" + name, "sharing"), 1});
   c.OrElse.push_back({TIcon::Error, ReadFailure("{dir}{sep}" + name, "changed"), 1});

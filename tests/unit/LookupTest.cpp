@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/Lookup.h"
+#include "platform/FileNames.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(NameRoutines, UseThePlatformsSeparators) {
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(StripTrailingSlashW(c.Path), c.Stripped);
-    EXPECT_EQ(ExtractNameW(c.Path), c.Name);
+    EXPECT_EQ(os::ExtractFileName(std::u16string(c.Path)), c.Name);
   }
 }
 

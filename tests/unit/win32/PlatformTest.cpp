@@ -6,6 +6,7 @@
 
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
+#include "platform/FileNames.h"
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
@@ -81,7 +82,7 @@ TEST(NameRoutines, UseBackslashAndTheDriveColon) {
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(StripTrailingSlashW(c.Path), c.Stripped);
-    EXPECT_EQ(ExtractNameW(c.Path), c.Name);
+    EXPECT_EQ(os::ExtractFileName(std::u16string(c.Path)), c.Name);
   }
 }
 
