@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../OwnErrors.h"
+#include "Buffers.h"
 
 namespace os {
 namespace {
@@ -35,13 +36,8 @@ void SetLastError(DWORD errorCode) { lastError = errorCode; }
 DWORD FormatMessageA(DWORD flags, LPCVOID /*source*/, DWORD messageId,
                      DWORD /*languageId*/, LPSTR buffer, DWORD size,
                      void* /*arguments*/) {
-  if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 || buffer == nullptr || size == 0)
-    return 0;
-  const std::string text = SystemErrorText(messageId);
-  const std::size_t length = text.size() < size ? text.size() : size - 1;
-  std::memcpy(buffer, text.data(), length);
-  buffer[length] = '\0';
-  return static_cast<DWORD>(length);
+  if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0) return 0;
+  return static_cast<DWORD>(posix::CopyToBuffer(SystemErrorText(messageId), buffer, size));
 }
 
 }  // namespace os

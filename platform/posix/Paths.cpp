@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../OsApi.h"
+#include "Buffers.h"
 
 namespace os {
 namespace {
@@ -40,7 +41,7 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
   }
   if (buffer == nullptr || full.size() >= bufferLength)
     return static_cast<DWORD>(full.size() + 1);
-  std::memcpy(buffer, full.c_str(), full.size() + 1);
+  posix::CopyToBuffer(full, buffer, bufferLength);
   if (filePart != nullptr) {
     char* slash = std::strrchr(buffer, '/');
     char* name = slash == nullptr ? buffer : slash + 1;
