@@ -96,10 +96,8 @@ void IgnoreLeaseBreaks() {
   (void)ignored;
 }
 
-// Others may read but not write: a read lease is granted only while no one
-// has the file open for writing, and makes later writers wait for our close.
-// Where the kernel grants no lease at all (not the owner, or a file system
-// without leases) the open goes ahead unchecked.
+// A read lease is granted only while no one has the file open for writing
+// (EAGAIN); any other refusal means no lease can be had here at all.
 bool DenyWriters(int fd) {
   IgnoreLeaseBreaks();
   if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) return true;
@@ -231,7 +229,6 @@ BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
   return TRUE;
 }
 
-// Closing the descriptor also ends its lease, letting waiting writers on.
 BOOL CloseHandle(HANDLE object) {
   if (close(static_cast<int>(object)) != 0) {
     posix::SetLastErrno();
