@@ -259,11 +259,6 @@ inline std::vector<TCase> ShownNameCases() {
   };
 }
 
-// What the placeholders stand for on Windows.
-inline constexpr char kWindowsSep[] = "\\";
-inline constexpr char kWindowsModule[] = "sumvane.exe";
-inline constexpr char kWindowsClipboard[] = "The MD5 hash has been copied to the clipboard";
-
 // Files of a given content whose names, each quoted when it holds a space,
 // fill a command line of exactly `length` characters after the program's
 // own token of `programLength` characters.

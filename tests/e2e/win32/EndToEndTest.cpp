@@ -9,11 +9,7 @@
 // headers into macros.
 #include "support/OwnReasons.h"
 #include "Harness.h"
-
-namespace e2e {
-// Names a case by its title in test output.
-void PrintTo(const TCase& c, std::ostream* out) { *out << c.Title; }
-}  // namespace e2e
+#include "e2e/Runner.h"
 
 namespace {
 
@@ -43,13 +39,6 @@ constexpr TWindowsReason kWindowsReasons[] = {
     {"device", os::kErrorIsDevice},
 };
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 // The system's text for a code as the program shows it: no trailing blanks,
 // controls or periods.
 std::string ReasonText(const TWindowsReason& reason) {
@@ -63,14 +52,19 @@ std::string ReasonText(const TWindowsReason& reason) {
   return std::string(buffer, length);
 }
 
-std::string Expand(std::string text, const std::string& dir) {
-  text = ReplaceAll(text, "{sep}", kWindowsSep);
-  text = ReplaceAll(text, "{dir}", dir);
-  text = ReplaceAll(text, "{module}", kWindowsModule);
-  text = ReplaceAll(text, "{clipboard}", kWindowsClipboard);
-  for (const TWindowsReason& reason : kWindowsReasons)
-    text = ReplaceAll(text, "{reason:" + std::string(reason.Key) + "}", ReasonText(reason));
-  return text;
+// What the placeholders stand for on Windows.
+const TPlaceholders& WindowsPlaceholders() {
+  static const TPlaceholders placeholders = [] {
+    TPlaceholders windows{"\\", "sumvane.exe", "The MD5 hash has been copied to the clipboard", {}};
+    for (const TWindowsReason& reason : kWindowsReasons)
+      windows.Reasons.emplace_back(reason.Key, ReasonText(reason));
+    return windows;
+  }();
+  return placeholders;
+}
+
+std::string Expand(const std::string& text, const std::string& dir) {
+  return e2e::Expand(text, dir, WindowsPlaceholders());
 }
 
 // The line as the shell writes it: each argument quoted when it holds a
@@ -147,13 +141,6 @@ std::vector<TCase> WindowsTable() {
   table.push_back(LongCommandLineCase(32766, std::string(kProgramToken).size()));
   table.push_back(ManyFilesCase(1000));
   return table;
-}
-
-std::string CaseName(const testing::TestParamInfo<TCase>& info) {
-  std::string name;
-  for (const char c : info.param.Title)
-    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return std::to_string(info.index) + "_" + name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EndToEnd, testing::ValuesIn(WindowsTable()), CaseName);
