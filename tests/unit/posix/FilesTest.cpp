@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "digest/MD5.h"
+#include "driver/Lookup.h"
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
@@ -116,6 +117,16 @@ TEST(PosixOpen, AFileOpenForWritingIsASharingConflictAndReadersMayShare) {
   const int reader = open(dir.Path("held").c_str(), O_RDONLY);
   EXPECT_EQ(OpenFailure(dir.Wide("held")), "opened");
   close(reader);
+}
+
+// A name that holds wildcards is looked up as it stands first, so a file
+// really named so wins over the pattern's matches.
+TEST(PosixLookup, APatternTakesTheLiteralNameFirst) {
+  TTempDir dir;
+  dir.WriteFile("only.txt", "abc");
+  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 3u);
+  dir.WriteFile("on*.t?t", "literal");
+  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 7u);
 }
 
 std::string ReadFailure(const std::u16string& name) {

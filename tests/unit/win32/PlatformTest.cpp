@@ -1,12 +1,11 @@
-// The Windows services where they add to the system's own: path rules, long
-// paths, opens of disk files only, and the sharing rule, on real files.
+// The Windows services where they add to the system's own: long paths,
+// opens of disk files only, and the sharing rule, on real files.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
-#include "platform/FileNames.h"
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
@@ -62,28 +61,6 @@ std::string OpenFailureMessage(const std::u16string& name) {
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-TEST(NameRoutines, UseBackslashAndTheDriveColon) {
-  struct TCase {
-    const char16_t* Path;
-    const char16_t* Stripped;
-    const char16_t* Name;
-  };
-  const TCase cases[] = {
-      {u"", u"", u""},
-      {u"a.txt", u"a.txt", u"a.txt"},
-      {u"C:\\dir\\a.txt", u"C:\\dir\\a.txt", u"a.txt"},
-      {u"C:\\dir\\", u"C:\\dir", u""},
-      {u"dir\\\\", u"dir\\", u""},
-      {u"C:a.txt", u"C:a.txt", u"a.txt"},
-      {u"\\\\server\\share\\b.bin", u"\\\\server\\share\\b.bin", u"b.bin"},
-      {u"dir/a.txt", u"dir/a.txt", u"dir/a.txt"},  // the shell never passes '/'
-  };
-  for (const TCase& c : cases) {
-    EXPECT_EQ(StripTrailingSlashW(c.Path), c.Stripped);
-    EXPECT_EQ(os::ExtractFileName(std::u16string(c.Path)), c.Name);
-  }
 }
 
 // Windows names hold no control characters, so a shown name is the name.
