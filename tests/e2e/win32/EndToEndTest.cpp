@@ -87,16 +87,6 @@ TShownIcon Expected(TIcon icon) {
   return TShownIcon::None;
 }
 
-const char* Name(TShownIcon icon) {
-  switch (icon) {
-    case TShownIcon::Information: return "information";
-    case TShownIcon::Exclamation: return "exclamation";
-    case TShownIcon::Error: return "error";
-    case TShownIcon::None: break;
-  }
-  return "none";
-}
-
 void Check(const TCase& c) {
   TFolder folder;
   THolders holders;
