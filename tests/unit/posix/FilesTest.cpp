@@ -7,9 +7,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -86,18 +88,32 @@ TEST(PosixOpen, AFifoIsRefusedWithoutReleasingAWaitingWriter) {
     released.set_value();
     close(fd);
   });
-  // The writer is waiting inside its open before the program tries the FIFO.
+  // The writer is waiting inside its open before the program tries the
+  // FIFO: blocked in a call on the FIFO's name from the current directory.
+  // The call's number tells nothing under an emulator, which shows its
+  // host's numbering there.
   const auto waitingInOpen = [&] {
     std::ifstream calls("/proc/self/task/" + std::to_string(writerId.load()) + "/syscall");
     long number = -1;
-    return static_cast<bool>(calls >> number) && number == SYS_openat;
+    std::string directory, name;
+    if (!(calls >> number >> directory >> name)) return false;
+    return static_cast<std::uint32_t>(std::stoull(directory, nullptr, 16)) ==
+               static_cast<std::uint32_t>(AT_FDCWD) &&
+           std::stoull(name, nullptr, 16) == reinterpret_cast<std::uintptr_t>(fifo.c_str());
   };
-  while (writerId == 0 || !waitingInOpen()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  bool waiting = false;
+  for (int tries = 0; tries < 30000 && !waiting; ++tries) {
+    waiting = writerId != 0 && waitingInOpen();
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(waiting) << "the writer never showed as waiting in its open";
 
-  EXPECT_EQ(OpenFailure(dir.Wide("fifo")),
-            "TFileStreamW: Cannot open file \"" + fifo + "\". " + OwnReason(os::kErrorIsPipe));
-  EXPECT_EQ(writerOpened.wait_for(std::chrono::seconds(1)), std::future_status::timeout)
-      << "the writer was let through";
+  if (waiting) {
+    EXPECT_EQ(OpenFailure(dir.Wide("fifo")),
+              "TFileStreamW: Cannot open file \"" + fifo + "\". " + OwnReason(os::kErrorIsPipe));
+    EXPECT_EQ(writerOpened.wait_for(std::chrono::seconds(1)), std::future_status::timeout)
+        << "the writer was let through";
+  }
   close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   writer.join();
 }
