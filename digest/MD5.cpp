@@ -6,6 +6,7 @@
 #include "../platform/OwnErrors.h"
 #include "../platform/RtlExceptions.h"
 #include "../platform/RtlStreams.h"
+#include "../platform/RtlStrings.h"
 #include "MD5Kernels.h"
 
 namespace {
@@ -142,12 +143,8 @@ void DigestDecode(std::uint32_t* words, const std::uint8_t* bytes, std::uint32_t
 }
 
 std::string DigestToHex(const TDigest& digest) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(32, '0');
-  for (std::size_t i = 0; i < digest.size(); ++i) {
-    text[2 * i] = kDigits[digest[i] >> 4];
-    text[2 * i + 1] = kDigits[digest[i] & 0xF];
-  }
+  std::string text;
+  for (const std::uint8_t byte : digest) text += rtl::IntToHex(byte, 2);
   return text;
 }
 

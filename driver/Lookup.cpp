@@ -27,9 +27,3 @@ TPathFacts PathFactsW(const std::u16string& path) {
 bool IsDirectoryW(const std::u16string& path) { return PathFactsW(path).IsDirectory; }
 
 std::uint32_t FileSizeW(const std::u16string& path) { return PathFactsW(path).Size; }
-
-std::u16string ExtractNameW(const std::u16string& path) {
-  std::size_t start = path.size();
-  while (start > 0 && !os::IsNameDelimiter(path[start - 1])) --start;
-  return path.substr(start);
-}

@@ -23,6 +23,3 @@ struct TPathFacts {
   std::uint32_t Size;
 };
 TPathFacts PathFactsW(const std::u16string& path);
-
-// The text after the directory part of the path.
-std::u16string ExtractNameW(const std::u16string& path);

@@ -1,7 +1,7 @@
 #include "Report.h"
 
+#include "../platform/FileNames.h"
 #include "../platform/RtlStrings.h"
-#include "Lookup.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
     report.Text += u' ';
     report.Text += rtl::WidenAscii(rtl::IntToStr(++number));
     report.Text += u". ";
-    const std::u16string name = rtl::ShownName(ExtractNameW(entry.Path));
+    const std::u16string name = rtl::ShownName(os::ExtractFileName(entry.Path));
     if (entry.Text == kDirectoryMarker) {
       report.Text += name;
       report.Text += u" is a directory!\n";

@@ -1,7 +1,9 @@
 // The operating-system services Sumvane uses, declared once with their Win32
 // names. platform/posix and platform/win32 each implement all of them; the
 // rest of the program sees only this header and never the real system
-// headers. Wide text is UTF-16 on both platforms.
+// headers. Wide text is UTF-16 on both platforms. Where a service means
+// something else on POSIX than on Win32, its note here says so ("POSIX:"),
+// once for both implementations.
 #pragma once
 
 #include <cstdint>
@@ -85,10 +87,13 @@ struct WIN32_FIND_DATAW {
 // What tells one state of an open file from another: the file's identity,
 // size, and the times of its last write and its last change of any kind.
 // Equal stamps taken before the first read and after the last mean that
-// the reads saw one state. On POSIX: st_dev, st_ino, st_size, st_mtim and
-// st_ctim in nanoseconds; pseudo-files, whose size tells nothing of their
-// content, still keep their stamps while they are read. The first stamp of
-// a handle that CreateFileW just gave is the open's own look at the file.
+// the reads saw one state. Win32 has no such call: there the stamp is the
+// volume serial, file index, size and write time of the file's record and
+// the change time of its basic information. POSIX: st_dev, st_ino,
+// st_size, st_mtim and st_ctim in nanoseconds; pseudo-files, whose size
+// tells nothing of their content, still keep their stamps while they are
+// read. The first stamp of a handle that CreateFileW just gave is the
+// open's own look at the file.
 struct FILE_STAMP {
   std::uint64_t Volume;
   std::uint64_t Index;
@@ -109,15 +114,31 @@ struct MEMORY_BASIC_INFORMATION {
   DWORD Type;
 };
 
-// Command line and process
+// Command line and process. POSIX: the command line is built from argv as
+// the Windows shell builds one, each argument quoted when it holds a space
+// and each double quote in it given a stand-in character; ExitProcess first
+// hands the desktop's clipboard to its manager (see the clipboard below).
 LPCWSTR GetCommandLineW();
 [[noreturn]] void ExitProcess(UINT exitCode);
 
-// Directory lookup
+// Directory lookup: one record, never a next one. On both platforms the
+// wildcards * and ? count in the last component only. POSIX: the name
+// itself is looked up first, so a file really named with a wildcard wins;
+// only when it is missing is the pattern matched, byte by byte with
+// nothing else special, and the first match in directory order taken.
+// Links are followed.
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData);
 BOOL FindClose(HANDLE findFile);
 
-// Files
+// Files. CreateFileW opens files on disk only, on both platforms: a pipe,
+// a device, a socket or anything else fails with one of the program's own
+// codes (OwnErrors.h). POSIX: sharing is kept only for a read-only open
+// without FILE_SHARE_WRITE, and only against writers (readers are never
+// refused): a read lease refuses the open while another process has the
+// file open for writing, and holds later writers until CloseHandle; where
+// the kernel grants no lease at all (the file is not ours, or its file
+// system has none) the open goes ahead unchecked. Disposition, attributes
+// and template are ignored.
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    void* securityAttributes, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);
@@ -128,15 +149,25 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
 BOOL CloseHandle(HANDLE object);
 BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp);
 
-// Errors
+// Errors. Codes with bit 29 set are the program's own (OwnErrors.h), and
+// FormatMessageA gives their texts on both platforms. POSIX: every other
+// last error is an errno value, and FormatMessageA knows only
+// FORMAT_MESSAGE_FROM_SYSTEM: the C library's text for the errno value,
+// with no inserts, arguments or languages.
 DWORD GetLastError();
 void SetLastError(DWORD errorCode);
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId,
                      DWORD languageId, LPSTR buffer, DWORD size, void* arguments);
+// POSIX: the current directory and the name as given, "." and ".." not
+// folded (the kernel resolves them after the links before them), or the
+// name alone when the current directory is gone.
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
                        LPSTR* filePart);
 
-// Text conversion between UTF-16 and the 8-bit code page
+// Text conversion between UTF-16 and the 8-bit code page. POSIX: the code
+// page is UTF-8, whatever is asked, and no default character is ever
+// used: each byte that is no valid UTF-8 has a lone surrogate of its own,
+// so every name Linux allows makes the round trip.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideText,
                         int wideLength, LPSTR multiByteText,
                         int multiByteLength, LPCSTR defaultChar,
@@ -144,23 +175,33 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideText,
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
                         int multiByteLength, LPWSTR wideText, int wideLength);
 
-// Global memory
+// Global memory. POSIX: blocks of the process's own heap, kept with their
+// size and lock count.
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 LPVOID GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);
 HGLOBAL GlobalFree(HGLOBAL memory);
 
-// Clipboard
+// Clipboard. POSIX: the desktop's CLIPBOARD selection, as UTF-8 text, and
+// only where a display is reachable; without one every call fails with the
+// program's own code for no clipboard. The selection lives as long as the
+// process: ExitProcess hands it to the desktop's clipboard manager, which
+// keeps it, where the Win32 clipboard keeps its data by itself.
 BOOL OpenClipboard(HWND newOwner);
 BOOL EmptyClipboard();
 HGLOBAL SetClipboardData(UINT format, HGLOBAL memory);
 BOOL CloseClipboard();
 
-// Message boxes
+// Message boxes. POSIX: a dialog on the desktop where a display is
+// reachable; elsewhere the text alone on the terminal, an error box's on
+// standard error and all others on standard output.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
-// The failure report's module lookup and string table
+// The failure report's module lookup and string table. POSIX:
+// VirtualQuery fills only the two addresses, from the dynamic loader;
+// LoadStringA reads a table built into the program, whatever the instance,
+// and ProgramInstance is null.
 SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* buffer,
                     SIZE_T length);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);

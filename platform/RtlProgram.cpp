@@ -8,6 +8,7 @@
 #include <new>
 #include <typeinfo>
 
+#include "FileNames.h"
 #include "OsApi.h"
 #include "RtlExceptions.h"
 #include "RtlStrings.h"
@@ -25,13 +26,6 @@ std::string LoadString(os::UINT id, const char* fallback) {
                                      static_cast<int>(sizeof buffer));
   return length > 0 ? std::string(buffer, static_cast<std::size_t>(length))
                     : std::string(fallback);
-}
-
-std::string BaseName(const std::string& path) {
-  std::size_t start = path.size();
-  while (start > 0 && !os::IsNameDelimiter(static_cast<unsigned char>(path[start - 1])))
-    --start;
-  return path.substr(start);
 }
 
 struct TFailurePlace {
@@ -54,7 +48,7 @@ TFailurePlace LocateFailure(const void* address) {
   }
   char path[4096];
   const os::DWORD length = os::GetModuleFileNameA(module, path, sizeof path);
-  place.ModuleName = BaseName(std::string(path, length < sizeof path ? length : 0));
+  place.ModuleName = os::ExtractFileName(std::string(path, length < sizeof path ? length : 0));
   return place;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "../OsApi.h"
+#include "../OwnErrors.h"
 #include "Desktop.h"
-#include "Errors.h"
 #include "Names.h"
 
 namespace os {
@@ -32,7 +32,7 @@ bool ReadBlockText(HGLOBAL memory, std::string& bytes) {
 }  // namespace
 
 BOOL OpenClipboard(HWND /*newOwner*/) {
-  if (posix::Desktop() == nullptr) return Fail(posix::kErrorNoClipboard, FALSE);
+  if (posix::Desktop() == nullptr) return Fail(kErrorNoClipboard, FALSE);
   if (clipboardOpen) return Fail(EBUSY, FALSE);
   clipboardOpen = true;
   return TRUE;
@@ -54,7 +54,7 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL memory) {
   std::string text;
   if (!ReadBlockText(memory, text)) return Fail(EINVAL, HGLOBAL{});
   if (!posix::DesktopIfOpen()->SetClipboardText(text.data(), text.size()))
-    return Fail(posix::kErrorNoClipboard, HGLOBAL{});
+    return Fail(kErrorNoClipboard, HGLOBAL{});
   GlobalFree(memory);
   return memory;
 }

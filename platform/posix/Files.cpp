@@ -11,7 +11,9 @@
 #include <csignal>
 #include <string>
 
+#include "../FileNames.h"
 #include "../OsApi.h"
+#include "../OwnErrors.h"
 #include "Errors.h"
 #include "Names.h"
 
@@ -71,24 +73,17 @@ void FillFindData(const struct stat& info, const std::string& name,
   std::copy_n(wide.begin(), length, data->cFileName);
 }
 
-std::string LastComponent(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The first entry of the pattern's directory that matches it.
 bool FindFirstMatch(const std::string& path, std::string& match) {
-  const std::size_t slash = path.rfind('/');
-  const std::string directory =
-      slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  const std::string pattern = LastComponent(path);
+  const std::size_t start = FileNameStart(path);
+  const std::string directory = start == 0 ? "." : path.substr(0, start == 1 ? 1 : start - 1);
+  const std::string pattern = path.substr(start);
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return false;
   bool found = false;
   while (const dirent* entry = readdir(dir)) {
     if (MatchesPattern(pattern.c_str(), entry->d_name)) {
-      match = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-              entry->d_name;
+      match = path.substr(0, start) + entry->d_name;
       found = true;
       break;
     }
@@ -109,10 +104,8 @@ void IgnoreLeaseBreaks() {
   (void)ignored;
 }
 
-// Others may read but not write: a read lease is granted only while no one
-// has the file open for writing, and makes later writers wait for our close.
-// Where the kernel grants no lease at all (not the owner, or a file system
-// without leases) the open goes ahead unchecked.
+// A read lease is granted only while no one has the file open for writing
+// (EAGAIN); any other refusal means no lease can be had here at all.
 bool DenyWriters(int fd) {
   IgnoreLeaseBreaks();
   if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) return true;
@@ -121,9 +114,9 @@ bool DenyWriters(int fd) {
 
 DWORD NotRegularReason(mode_t mode) {
   if (S_ISDIR(mode)) return EISDIR;
-  if (S_ISFIFO(mode)) return posix::kErrorIsPipe;
-  if (S_ISSOCK(mode)) return posix::kErrorIsSocket;
-  return posix::kErrorIsDevice;
+  if (S_ISFIFO(mode)) return kErrorIsPipe;
+  if (S_ISSOCK(mode)) return kErrorIsSocket;
+  return kErrorIsDevice;
 }
 
 HANDLE FailOpen(int fd, DWORD reason) {
@@ -149,11 +142,11 @@ HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     posix::SetLastErrno();
-    if (!HasWildcard(LastComponent(path)) || !FindFirstMatch(path, path) ||
+    if (!HasWildcard(ExtractFileName(path)) || !FindFirstMatch(path, path) ||
         (stat(path.c_str(), &info) != 0 && lstat(path.c_str(), &info) != 0))
       return INVALID_HANDLE_VALUE;
   }
-  FillFindData(info, LastComponent(path), findData);
+  FillFindData(info, ExtractFileName(path), findData);
   return kSearchHandle;
 }
 
@@ -178,7 +171,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
     struct stat info {};
     // A socket refuses the open itself, with a reason that names no socket.
     if (errno == ENXIO && stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-      SetLastError(posix::kErrorIsSocket);
+      SetLastError(kErrorIsSocket);
     return INVALID_HANDLE_VALUE;
   }
   struct stat info {};
@@ -186,7 +179,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   if (!S_ISREG(info.st_mode)) return FailOpen(fd, NotRegularReason(info.st_mode));
   const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
   if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !DenyWriters(fd))
-    return FailOpen(fd, posix::kErrorSharingViolation);
+    return FailOpen(fd, kErrorSharingViolation);
   openedLook = {fd, info};
   return fd;
 }
@@ -248,7 +241,6 @@ BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
   return TRUE;
 }
 
-// Closing the descriptor also ends its lease, letting waiting writers on.
 BOOL CloseHandle(HANDLE object) {
   if (object == openedLook.Fd) openedLook.Fd = -1;
   if (close(static_cast<int>(object)) != 0) {

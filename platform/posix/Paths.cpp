@@ -1,5 +1,4 @@
-// Path rules of Linux: '/' is the only separator; a full path is the
-// current directory and the name as given.
+// Path rules of Linux: '/' is the only separator.
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "../OsApi.h"
+#include "Buffers.h"
 
 namespace os {
 namespace {
@@ -23,10 +23,6 @@ std::string CurrentDirectory() {
 
 }  // namespace
 
-// The kernel resolves "." and ".." after the links before them, so folding
-// them as text could name another file than the one tried: a relative name
-// is only put after the current directory, and shown as it is when that
-// directory is gone.
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
                        LPSTR* filePart) {
   if (fileName == nullptr || *fileName == '\0') {
@@ -40,7 +36,7 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
   }
   if (buffer == nullptr || full.size() >= bufferLength)
     return static_cast<DWORD>(full.size() + 1);
-  std::memcpy(buffer, full.c_str(), full.size() + 1);
+  posix::CopyToBuffer(full, buffer, bufferLength);
   if (filePart != nullptr) {
     char* slash = std::strrchr(buffer, '/');
     char* name = slash == nullptr ? buffer : slash + 1;

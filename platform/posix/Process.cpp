@@ -10,6 +10,7 @@
 
 #include "../OsApi.h"
 #include "../StringTable.h"
+#include "Buffers.h"
 #include "Desktop.h"
 #include "Errors.h"
 #include "Names.h"
@@ -82,22 +83,16 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     if (length <= 0) return 0;
     path.assign(buffer, static_cast<std::size_t>(length));
   }
-  const std::size_t length = path.size() < size ? path.size() : size - 1;
-  std::memcpy(fileName, path.data(), length);
-  fileName[length] = '\0';
-  return static_cast<DWORD>(length);
+  return static_cast<DWORD>(posix::CopyToBuffer(path, fileName, size));
 }
 
 int LoadStringA(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int bufferMax) {
   const char* text = nullptr;
   if (id == IDS_APPLICATION_ERROR) text = STR_APPLICATION_ERROR;
   if (id == IDS_EXCEPTION_PATTERN) text = STR_EXCEPTION_PATTERN;
-  if (text == nullptr || buffer == nullptr || bufferMax <= 0) return 0;
-  const std::size_t room = static_cast<std::size_t>(bufferMax) - 1;
-  const std::size_t length = std::strlen(text) < room ? std::strlen(text) : room;
-  std::memcpy(buffer, text, length);
-  buffer[length] = '\0';
-  return static_cast<int>(length);
+  if (text == nullptr || bufferMax <= 0) return 0;
+  return static_cast<int>(
+      posix::CopyToBuffer(text, buffer, static_cast<std::size_t>(bufferMax)));
 }
 
 }  // namespace os

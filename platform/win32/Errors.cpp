@@ -1,33 +1,11 @@
 // Last errors are the system's; message texts are the system's too, apart
 // from the codes of our own.
-#include "Errors.h"
-
 #include <cstring>
 
 #include "../OwnErrors.h"
 #include "Win32.h"
 
 namespace os {
-namespace {
-
-const char* OwnErrorText(DWORD code) {
-  switch (code) {
-    case win32::kErrorIsPipe:
-      return "The file is a named pipe, not a regular file.";
-    case win32::kErrorIsDevice:
-      return "The file is a device, not a regular file.";
-    case win32::kErrorNotDiskFile:
-      return "The file is not a regular file.";
-    case kErrorFileChanged:
-      return kFileChangedText;
-    case kErrorFileTooLarge:
-      return kFileTooLargeText;
-    default:
-      return nullptr;
-  }
-}
-
-}  // namespace
 
 DWORD GetLastError() { return ::GetLastError(); }
 void SetLastError(DWORD errorCode) { ::SetLastError(errorCode); }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Errors.h"
+#include "../OwnErrors.h"
 #include "LongPaths.h"
 #include "Win32.h"
 
@@ -20,9 +20,9 @@ static_assert(offsetof(WIN32_FIND_DATAW, cAlternateFileName) ==
               offsetof(::WIN32_FIND_DATAW, cAlternateFileName));
 
 ::DWORD NotDiskReason(::DWORD type) {
-  if (type == FILE_TYPE_PIPE) return win32::kErrorIsPipe;
-  if (type == FILE_TYPE_CHAR) return win32::kErrorIsDevice;
-  return win32::kErrorNotDiskFile;
+  if (type == FILE_TYPE_PIPE) return kErrorIsPipe;
+  if (type == FILE_TYPE_CHAR) return kErrorIsDevice;
+  return kErrorNotDiskFile;
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ bool IsUnc(const wchar_t* path) {
          !((path[2] == L'?' || path[2] == L'.') && IsSeparator(path[3]));
 }
 
-// The \\?\ form skips the system's folding of "." and "..", forward
-// slashes and trailing dots, so the path is folded first.
-std::wstring FullPath(const wchar_t* path) {
+}  // namespace
+
+std::wstring FullPathW(const wchar_t* path) {
   std::vector<wchar_t> buffer(std::wcslen(path) + MAX_PATH);
   DWORD length = ::GetFullPathNameW(path, static_cast<DWORD>(buffer.size()),
                                     buffer.data(), nullptr);
@@ -32,17 +32,18 @@ std::wstring FullPath(const wchar_t* path) {
     length = ::GetFullPathNameW(path, static_cast<DWORD>(buffer.size()),
                                 buffer.data(), nullptr);
   }
-  if (length == 0 || length >= buffer.size()) return path;
+  if (length == 0 || length >= buffer.size()) return {};
   return std::wstring(buffer.data(), length);
 }
 
-}  // namespace
-
+// The \\?\ form skips the system's folding of "." and "..", forward
+// slashes and trailing dots, so the path is folded first.
 std::wstring LongPathForm(const wchar_t* path) {
   const bool drive = IsDriveAbsolute(path);
   const bool unc = !drive && IsUnc(path);
   if (std::wcslen(path) < MAX_PATH || (!drive && !unc)) return path;
-  const std::wstring full = FullPath(path);
+  std::wstring full = FullPathW(path);
+  if (full.empty()) full = path;
   if (IsDriveAbsolute(full.c_str())) return L"\\\\?\\" + full;
   if (IsUnc(full.c_str())) return L"\\\\?\\UNC\\" + full.substr(2);
   return full;

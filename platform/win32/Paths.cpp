@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LongPaths.h"
 #include "Win32.h"
 
 namespace os {
@@ -17,12 +18,9 @@ namespace {
   if (nameLength <= 0) return 0;
   std::vector<wchar_t> name(static_cast<std::size_t>(nameLength));
   ::MultiByteToWideChar(CP_ACP, 0, fileName, -1, name.data(), nameLength);
-  const ::DWORD needed = ::GetFullPathNameW(name.data(), 0, nullptr, nullptr);
-  if (needed == 0) return 0;
-  std::vector<wchar_t> full(needed);
-  const ::DWORD length = ::GetFullPathNameW(name.data(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) return 0;
-  const int wideLength = static_cast<int>(length);
+  const std::wstring full = win32::FullPathW(name.data());
+  if (full.empty()) return 0;
+  const int wideLength = static_cast<int>(full.size());
   const int ansiLength = ::WideCharToMultiByte(CP_ACP, 0, full.data(), wideLength, nullptr, 0,
                                                nullptr, nullptr);
   if (ansiLength <= 0) return 0;

@@ -259,25 +259,6 @@ inline std::vector<TCase> ShownNameCases() {
   };
 }
 
-// What the placeholders stand for on Windows. A reason is the system's
-// text for its code, as FormatMessageA gives it where the tests run (Wine's
-// texts differ from Windows's); codes with bit 29 set are the program's own,
-// and their texts stand here.
-struct TWindowsReason {
-  const char* Key;
-  unsigned long Code;
-  const char* OwnText;  // for the program's own codes
-};
-inline constexpr char kWindowsSep[] = "\\";
-inline constexpr char kWindowsModule[] = "sumvane.exe";
-inline constexpr char kWindowsClipboard[] = "The MD5 hash has been copied to the clipboard";
-inline constexpr TWindowsReason kWindowsReasons[] = {
-    {"missing", 2, nullptr},    // ERROR_FILE_NOT_FOUND
-    {"sharing", 32, nullptr},   // ERROR_SHARING_VIOLATION
-    {"pattern", 123, nullptr},  // ERROR_INVALID_NAME
-    {"device", 0x20000003, "The file is a device, not a regular file"},
-};
-
 // Files of a given content whose names, each quoted when it holds a space,
 // fill a command line of exactly `length` characters after the program's
 // own token of `programLength` characters.
@@ -377,11 +358,7 @@ inline constexpr const char* kChangingMd5[] = {
     "8F293A2F6C19B345152F7A49BB4C643C",
 };
 
-inline std::string LowerHex(std::string digest) {
-  for (char& c : digest)
-    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
-  return digest;
-}
+inline constexpr char kChangingMd5WholeLower[] = "8f293a2f6c19b345152f7a49bb4c643c";
 
 // A file that changes under the program: its report gives the digest of
 // one state the file was really in, or the open fails as the file was
@@ -394,7 +371,7 @@ inline TCase ChangingCase(const std::string& title, TFixture::TKind kind,
     return "MD5 sums for 1 files:\n" + Digested(1, digest, name) + "\n{clipboard}";
   };
   TCase c{title, kLinux, {{name, kind, "", kChangingSize}}, {name}, TIcon::Information,
-          report(kChangingMd5[16]), 0, LowerHex(kChangingMd5[16])};
+          report(kChangingMd5[16]), 0, kChangingMd5WholeLower};
   for (const char* digest : kChangingMd5) c.OrElse.push_back({TIcon::Information, report(digest)});
   c.OrElse.push_back({TIcon::Error, OpenFailure("{dir}{sep}" + name, "sharing"), 1});
   c.OrElse.push_back({TIcon::Error, ReadFailure("{dir}{sep}" + name, "changed"), 1});

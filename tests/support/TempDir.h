@@ -1,18 +1,24 @@
-// A fresh directory for one test's files, removed afterwards.
+// A fresh directory for one test's files, removed afterwards; its paths
+// are joined with the platform's separator.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
+#include "Platform.h"
 #include "platform/RtlStrings.h"
 
 class TTempDir {
  public:
   TTempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "sumvane-test-XXXXXX").string();
-    FPath = mkdtemp(pattern.data());
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::random_device random;
+    do {
+      FPath = (temp / ("sumvane-test-" + std::to_string(random()))).string();
+    } while (!std::filesystem::create_directory(FPath));
+    std::filesystem::permissions(FPath, std::filesystem::perms::owner_all);
   }
   TTempDir(const TTempDir&) = delete;
   TTempDir& operator=(const TTempDir&) = delete;
@@ -22,7 +28,7 @@ class TTempDir {
   }
 
   std::string Path(const std::string& name = "") const {
-    return name.empty() ? FPath : FPath + "/" + name;
+    return name.empty() ? FPath : FPath + kSeparator + name;
   }
   std::u16string Wide(const std::string& name) const { return rtl::ToWide(Path(name)); }
 

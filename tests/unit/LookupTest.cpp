@@ -2,29 +2,41 @@
 #include <gtest/gtest.h>
 
 #include "driver/Lookup.h"
+#include "platform/FileNames.h"
 #include "support/TempDir.h"
 
 namespace {
 
 TEST(NameRoutines, UseThePlatformsSeparators) {
+  enum : unsigned { kLinux = 1, kWindows = 2, kBoth = 3 };
   struct TCase {
     const char16_t* Path;
     const char16_t* Stripped;
     const char16_t* Name;
+    unsigned Platforms;
   };
   const TCase cases[] = {
-      {u"", u"", u""},
-      {u"a.txt", u"a.txt", u"a.txt"},
-      {u"dir/a.txt", u"dir/a.txt", u"a.txt"},
-      {u"/abs/dir/", u"/abs/dir", u""},
-      {u"dir//", u"dir/", u""},
-      {u"C:\\x\\a.txt", u"C:\\x\\a.txt", u"C:\\x\\a.txt"},  // Windows delimiters are plain here
-      {u"a:b", u"a:b", u"a:b"},
+      {u"", u"", u"", kBoth},
+      {u"a.txt", u"a.txt", u"a.txt", kBoth},
+      {u"dir/a.txt", u"dir/a.txt", u"a.txt", kLinux},
+      {u"/abs/dir/", u"/abs/dir", u"", kLinux},
+      {u"dir//", u"dir/", u"", kLinux},
+      {u"C:\\x\\a.txt", u"C:\\x\\a.txt", u"C:\\x\\a.txt", kLinux},  // plain characters here
+      {u"a:b", u"a:b", u"a:b", kLinux},
+      {u"C:\\dir\\a.txt", u"C:\\dir\\a.txt", u"a.txt", kWindows},
+      {u"C:\\dir\\", u"C:\\dir", u"", kWindows},
+      {u"dir\\\\", u"dir\\", u"", kWindows},
+      {u"C:a.txt", u"C:a.txt", u"a.txt", kWindows},
+      {u"\\\\server\\share\\b.bin", u"\\\\server\\share\\b.bin", u"b.bin", kWindows},
+      {u"dir/a.txt", u"dir/a.txt", u"dir/a.txt", kWindows},  // the shell never passes '/'
   };
+  const unsigned platform = kOnWindows ? kWindows : kLinux;
   for (const TCase& c : cases) {
+    if ((c.Platforms & platform) == 0) continue;
     EXPECT_EQ(StripTrailingSlashW(c.Path), c.Stripped);
-    EXPECT_EQ(ExtractNameW(c.Path), c.Name);
+    EXPECT_EQ(os::ExtractFileName(std::u16string(c.Path)), c.Name);
   }
+  EXPECT_EQ(os::ExtractFileName(std::string(kOnWindows ? "C:\\dir\\b" : "/dir/b")), "b");
 }
 
 TEST(Lookups, TellDirectoriesSizesAndMissingPaths) {
@@ -35,22 +47,21 @@ TEST(Lookups, TellDirectoriesSizesAndMissingPaths) {
   EXPECT_FALSE(IsDirectoryW(dir.Wide("five")));
   EXPECT_EQ(FileSizeW(dir.Wide("five")), 5u);
   EXPECT_TRUE(IsDirectoryW(dir.Wide("sub")));
-  EXPECT_TRUE(IsDirectoryW(dir.Wide("sub/")));
+  EXPECT_TRUE(IsDirectoryW(dir.Wide(std::string("sub") + kSeparator)));
   EXPECT_EQ(FileSizeW(dir.Wide("big")), 0xFFFFFFFFu);
   os::WIN32_FIND_DATAW data;
   EXPECT_FALSE(FindDataW(dir.Wide("missing"), data));
   EXPECT_EQ(FileSizeW(dir.Wide("missing")), 0u);
 }
 
-TEST(Lookups, APatternTakesTheLiteralNameFirstThenTheFirstMatch) {
+TEST(Lookups, APatternFindsAMatchInItsLastComponent) {
   TTempDir dir;
   dir.WriteFile("only.txt", "abc");
-  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 3u);
-  dir.WriteFile("on*.t?t", "literal");
-  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 7u);
   dir.MakeDir("subdir");
+  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 3u);
   EXPECT_TRUE(IsDirectoryW(dir.Wide("subd*")));
   EXPECT_FALSE(IsDirectoryW(dir.Wide("nomatch*")));
+  EXPECT_EQ(FileSizeW(dir.Wide("nomatch*")), 0u);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "driver/Report.h"
+#include "support/Platform.h"
 
 namespace {
+
+// A path of folders and a name, joined with the platform's separator.
+std::u16string Joined(const std::u16string& folder, const std::u16string& name) {
+  return folder + static_cast<char16_t>(kSeparator) + name;
+}
 
 const std::string X = "9F9F90DBE3E5EE1218C86B8839DB1995";
 const std::string Y = "F0CF2A92516045024A0C99147B28F05B";
@@ -25,7 +31,7 @@ TEST(SortEntries, PutsTooLargeThenDirectoriesThenDigestsKeepingTies) {
 TEST(BuildReport, MarksEachDigestAgainstTheOneBefore) {
   // x, y, x on the command line: both x first, then y.
   const TReport report =
-      BuildReport(Sorted({{u"d/first", X}, {u"second", Y}, {u"third", X}}));
+      BuildReport(Sorted({{Joined(u"d", u"first"), X}, {u"second", Y}, {u"third", X}}));
   EXPECT_EQ(report.Text, u"MD5 sums for 3 files:\n"
                          u" 1. " + WX + u"\n      first\n"
                          u" 2. " + WX + u"\n      third    =  is equ\n"
@@ -36,7 +42,7 @@ TEST(BuildReport, MarksEachDigestAgainstTheOneBefore) {
 
 TEST(BuildReport, ListsMarkersWithoutComparing) {
   const TReport report =
-      BuildReport(Sorted({{u"a", X}, {u"dir/", "*"}, {u"huge", "!"}, {u"b", X}}));
+      BuildReport(Sorted({{u"a", X}, {Joined(u"dir", u""), "*"}, {u"huge", "!"}, {u"b", X}}));
   EXPECT_EQ(report.Text, u"MD5 sums for 4 files:\n"
                          u" 1. huge is too large!\n"
                          u" 2.  is a directory!\n"

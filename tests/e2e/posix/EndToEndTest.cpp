@@ -16,19 +16,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <regex>
 
 #include <gtest/gtest.h>
 
 #include "e2e/Cases.h"
+#include "e2e/Runner.h"
+#include "support/OwnReasons.h"
 #include "support/ProgramCommand.h"
 #include "support/TempDir.h"
-
-namespace e2e {
-// Names a case by its title in test output.
-void PrintTo(const TCase& c, std::ostream* out) { *out << c.Title; }
-}  // namespace e2e
 
 namespace {
 
@@ -113,42 +109,33 @@ TRun RunProgram(const std::string& dir, const std::vector<std::string>& command,
   return run;
 }
 
-const std::map<std::string, std::string> kReasons = {
-    {"missing", "No such file or directory"},
-    {"pattern", "No such file or directory"},
-    {"sharing",
-     "The process cannot access the file because another process has it open for writing"},
-    {"pipe", "The file is a named pipe, not a regular file"},
-    {"device", "The file is a device, not a regular file"},
-    {"io", "Input/output error"},
-    {"loop", "Too many levels of symbolic links"},
-    {"denied", "Permission denied"},
-    {"isdir", "Is a directory"},
-    {"toolong", "File name too long"},
-    {"changed", "The file changed while it was read"},
-    {"toolarge", "The file is larger than the 50 MiB limit"},
-};
+// What the placeholders stand for on Linux.
+const e2e::TPlaceholders kLinuxPlaceholders = {
+    "/",
+    "sumvane",
+    "The MD5 hash could not be copied to the clipboard",
+    {
+        {"missing", "No such file or directory"},
+        {"pattern", "No such file or directory"},
+        {"sharing", OwnReason(os::kErrorSharingViolation)},
+        {"pipe", OwnReason(os::kErrorIsPipe)},
+        {"device", OwnReason(os::kErrorIsDevice)},
+        {"io", "Input/output error"},
+        {"loop", "Too many levels of symbolic links"},
+        {"denied", "Permission denied"},
+        {"isdir", "Is a directory"},
+        {"toolong", "File name too long"},
+        {"changed", OwnReason(os::kErrorFileChanged)},
+        {"toolarge", OwnReason(os::kErrorFileTooLarge)},
+    }};
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-std::string Expand(std::string text, const std::string& dir) {
-  text = ReplaceAll(text, "{sep}", "/");
-  text = ReplaceAll(text, "{dir}", dir);
-  text = ReplaceAll(text, "{module}", "sumvane");
-  text = ReplaceAll(text, "{clipboard}", "The MD5 hash could not be copied to the clipboard");
-  for (const auto& [key, reason] : kReasons)
-    text = ReplaceAll(text, "{reason:" + key + "}", reason);
-  return text;
+std::string Expand(const std::string& text, const std::string& dir) {
+  return e2e::Expand(text, dir, kLinuxPlaceholders);
 }
 
 // The box's text as the terminal shows it.
 std::string TerminalText(const std::string& text) {
-  std::string lines = ReplaceAll(text, "\r\n", "\n");
+  std::string lines = e2e::ReplaceAll(text, "\r\n", "\n");
   if (lines.empty() || lines.back() != '\n') lines += '\n';
   return lines;
 }
@@ -513,12 +500,6 @@ std::vector<TCase> LinuxTable() {
   return table;
 }
 
-std::string CaseName(const testing::TestParamInfo<TCase>& info) {
-  std::string name;
-  for (const char c : info.param.Title) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return std::to_string(info.index) + "_" + name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, EndToEnd, testing::ValuesIn(LinuxTable()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, EndToEnd, testing::ValuesIn(LinuxTable()), e2e::CaseName);
 
 }  // namespace

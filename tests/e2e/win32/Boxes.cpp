@@ -215,4 +215,14 @@ TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
   return run;
 }
 
+const char* Name(TShownIcon icon) {
+  switch (icon) {
+    case TShownIcon::Information: return "information";
+    case TShownIcon::Exclamation: return "exclamation";
+    case TShownIcon::Error: return "error";
+    case TShownIcon::None: break;
+  }
+  return "none";
+}
+
 }  // namespace e2e::win32

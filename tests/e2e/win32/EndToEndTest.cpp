@@ -5,12 +5,11 @@
 
 #include <regex>
 
+// Before the harness, whose <windows.h> would turn names of the platform's
+// headers into macros.
+#include "support/OwnReasons.h"
 #include "Harness.h"
-
-namespace e2e {
-// Names a case by its title in test output.
-void PrintTo(const TCase& c, std::ostream* out) { *out << c.Title; }
-}  // namespace e2e
+#include "e2e/Runner.h"
 
 namespace {
 
@@ -26,17 +25,24 @@ constexpr char kProgramToken[] = "sumvane.exe";
 
 std::wstring Program() { return BesideTests(Wide(SUMVANE_PROGRAM_FROM_TESTS)); }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
+// A reason is the system's text for its code, as FormatMessageA gives it
+// where the tests run (Wine's texts differ from Windows's), or the text of
+// one of the program's own codes.
+struct TWindowsReason {
+  const char* Key;
+  DWORD Code;
+};
+constexpr TWindowsReason kWindowsReasons[] = {
+    {"missing", ERROR_FILE_NOT_FOUND},
+    {"sharing", ERROR_SHARING_VIOLATION},
+    {"pattern", ERROR_INVALID_NAME},
+    {"device", os::kErrorIsDevice},
+};
 
 // The system's text for a code as the program shows it: no trailing blanks,
 // controls or periods.
 std::string ReasonText(const TWindowsReason& reason) {
-  if (reason.OwnText != nullptr) return reason.OwnText;
+  if (os::OwnErrorText(reason.Code) != nullptr) return OwnReason(reason.Code);
   char buffer[256] = {};
   DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                 nullptr, reason.Code, 0, buffer, sizeof buffer, nullptr);
@@ -46,14 +52,19 @@ std::string ReasonText(const TWindowsReason& reason) {
   return std::string(buffer, length);
 }
 
-std::string Expand(std::string text, const std::string& dir) {
-  text = ReplaceAll(text, "{sep}", kWindowsSep);
-  text = ReplaceAll(text, "{dir}", dir);
-  text = ReplaceAll(text, "{module}", kWindowsModule);
-  text = ReplaceAll(text, "{clipboard}", kWindowsClipboard);
-  for (const TWindowsReason& reason : kWindowsReasons)
-    text = ReplaceAll(text, "{reason:" + std::string(reason.Key) + "}", ReasonText(reason));
-  return text;
+// What the placeholders stand for on Windows.
+const TPlaceholders& WindowsPlaceholders() {
+  static const TPlaceholders placeholders = [] {
+    TPlaceholders windows{"\\", "sumvane.exe", "The MD5 hash has been copied to the clipboard", {}};
+    for (const TWindowsReason& reason : kWindowsReasons)
+      windows.Reasons.emplace_back(reason.Key, ReasonText(reason));
+    return windows;
+  }();
+  return placeholders;
+}
+
+std::string Expand(const std::string& text, const std::string& dir) {
+  return e2e::Expand(text, dir, WindowsPlaceholders());
 }
 
 // The line as the shell writes it: each argument quoted when it holds a
@@ -74,16 +85,6 @@ TShownIcon Expected(TIcon icon) {
     case TIcon::Error: return TShownIcon::Error;
   }
   return TShownIcon::None;
-}
-
-const char* Name(TShownIcon icon) {
-  switch (icon) {
-    case TShownIcon::Information: return "information";
-    case TShownIcon::Exclamation: return "exclamation";
-    case TShownIcon::Error: return "error";
-    case TShownIcon::None: break;
-  }
-  return "none";
 }
 
 void Check(const TCase& c) {
@@ -130,13 +131,6 @@ std::vector<TCase> WindowsTable() {
   table.push_back(LongCommandLineCase(32766, std::string(kProgramToken).size()));
   table.push_back(ManyFilesCase(1000));
   return table;
-}
-
-std::string CaseName(const testing::TestParamInfo<TCase>& info) {
-  std::string name;
-  for (const char c : info.param.Title)
-    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return std::to_string(info.index) + "_" + name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EndToEnd, testing::ValuesIn(WindowsTable()), CaseName);

@@ -60,6 +60,8 @@ std::wstring ClipboardText();
 bool PutClipboardText(const std::wstring& text);
 
 enum class TShownIcon { None, Information, Exclamation, Error };
+// The icon's name in test output.
+const char* Name(TShownIcon icon);
 
 struct TBox {
   std::wstring Caption;

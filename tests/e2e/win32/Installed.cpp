@@ -14,16 +14,6 @@ namespace {
 
 using namespace e2e::win32;
 
-const char* Name(TShownIcon icon) {
-  switch (icon) {
-    case TShownIcon::Information: return "information";
-    case TShownIcon::Exclamation: return "exclamation";
-    case TShownIcon::Error: return "error";
-    case TShownIcon::None: break;
-  }
-  return "none";
-}
-
 int Run(const std::wstring& program, const std::wstring& folder, int count, wchar_t** files) {
   std::wstring line = L"\"" + program + L"\"";
   for (int i = 0; i < count; ++i) {

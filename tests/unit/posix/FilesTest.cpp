@@ -7,17 +7,21 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "digest/MD5.h"
+#include "driver/Lookup.h"
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
+#include "support/OwnReasons.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -46,11 +50,11 @@ TEST(PosixOpen, OnlyRegularFilesOpenAndEveryOtherKindFailsAtOnce) {
   const std::string prefix = "TFileStreamW: Cannot open file \"";
   EXPECT_EQ(OpenFailure(dir.Wide("sub")), prefix + dir.Path("sub") + "\". Is a directory");
   EXPECT_EQ(OpenFailure(dir.Wide("fifo")),
-            prefix + dir.Path("fifo") + "\". The file is a named pipe, not a regular file");
+            prefix + dir.Path("fifo") + "\". " + OwnReason(os::kErrorIsPipe));
   EXPECT_EQ(OpenFailure(dir.Wide("sock")),
-            prefix + dir.Path("sock") + "\". The file is a socket, not a regular file");
+            prefix + dir.Path("sock") + "\". " + OwnReason(os::kErrorIsSocket));
   EXPECT_EQ(OpenFailure(u"/dev/zero"),
-            prefix + "/dev/zero\". The file is a device, not a regular file");
+            prefix + "/dev/zero\". " + OwnReason(os::kErrorIsDevice));
   close(sock);
 }
 
@@ -102,8 +106,8 @@ TEST(PosixOpen, AFifoIsRefusedWithoutReleasingAWaitingWriter) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
-  EXPECT_EQ(OpenFailure(dir.Wide("fifo")), "TFileStreamW: Cannot open file \"" + fifo +
-                                               "\". The file is a named pipe, not a regular file");
+  EXPECT_EQ(OpenFailure(dir.Wide("fifo")),
+            "TFileStreamW: Cannot open file \"" + fifo + "\". " + OwnReason(os::kErrorIsPipe));
   EXPECT_EQ(writerOpened.wait_for(std::chrono::seconds(1)), std::future_status::timeout)
       << "the writer was let through";
   close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -118,14 +122,23 @@ TEST(PosixOpen, AFileOpenForWritingIsASharingConflictAndReadersMayShare) {
   const int writer = open(dir.Path("held").c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);
   EXPECT_EQ(OpenFailure(dir.Wide("held")),
-            "TFileStreamW: Cannot open file \"" + dir.Path("held") +
-                "\". The process cannot access the file because another process "
-                "has it open for writing");
+            "TFileStreamW: Cannot open file \"" + dir.Path("held") + "\". " +
+                OwnReason(os::kErrorSharingViolation));
   close(writer);
 
   const int reader = open(dir.Path("held").c_str(), O_RDONLY);
   EXPECT_EQ(OpenFailure(dir.Wide("held")), "opened");
   close(reader);
+}
+
+// A name that holds wildcards is looked up as it stands first, so a file
+// really named so wins over the pattern's matches.
+TEST(PosixLookup, APatternTakesTheLiteralNameFirst) {
+  TTempDir dir;
+  dir.WriteFile("only.txt", "abc");
+  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 3u);
+  dir.WriteFile("on*.t?t", "literal");
+  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 7u);
 }
 
 std::string ReadFailure(const std::u16string& name) {
@@ -160,7 +173,7 @@ TEST(PosixStream, CheckUnchangedHoldsWhileTheFileIsOnlyRead) {
     ADD_FAILURE() << "a changed file passed";
   } catch (const rtl::EFReadError& failure) {
     EXPECT_EQ(failure.Message(), "TFileStreamW: Cannot read file \"" + dir.Path("a.txt") +
-                                     "\". The file changed while it was read");
+                                     "\". " + OwnReason(os::kErrorFileChanged));
   }
 }
 
@@ -169,7 +182,7 @@ TEST(PosixStream, CheckUnchangedHoldsWhileTheFileIsOnlyRead) {
 TEST(PosixStream, AFileOverTheLimitIsRefusedAtOnce) {
   TTempDir dir;
   dir.SparseFile("huge.bin", 1ULL << 40);
-  const std::string tooLarge = "\". The file is larger than the 50 MiB limit";
+  const std::string tooLarge = "\". " + OwnReason(os::kErrorFileTooLarge);
   EXPECT_EQ(ReadFailure(dir.Wide("huge.bin")),
             "TFileStreamW: Cannot read file \"" + dir.Path("huge.bin") + tooLarge);
   EXPECT_EQ(ReadFailure(u"/proc/self/pagemap"),

@@ -2,10 +2,13 @@
 // characters escaped, and the failure report cut between UTF-8 characters.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "platform/OwnErrors.h"
 #include "platform/RtlProgram.h"
 #include "platform/RtlStrings.h"
+#include "platform/StringTable.h"
 
 namespace {
 
@@ -64,6 +67,33 @@ TEST(PosixUnhandledFailureText, IsCutTo1023CharactersNotBytes) {
   for (int i = 0; i < 2000; ++i) message += "\xC3\xA4";
   const std::string text = rtl::UnhandledFailureText("E", "m", 0, message);
   EXPECT_EQ(text, prefix + message.substr(0, 2 * (1023 - prefix.size())));
+}
+
+// Services that fill a caller's buffer cut their text to it, end it with a
+// NUL and give the length copied; a buffer of no size is left alone.
+TEST(PosixBuffers, TextIsCutToTheCallersBufferAndEndedByANul) {
+  char buffer[9];
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(os::FormatMessageA(os::FORMAT_MESSAGE_FROM_SYSTEM, nullptr, os::kErrorIsPipe, 0,
+                               buffer, sizeof buffer, nullptr),
+            8u);
+  EXPECT_STREQ(buffer, "The file");
+  EXPECT_EQ(os::LoadStringA(nullptr, IDS_APPLICATION_ERROR, buffer, 5), 4);
+  EXPECT_STREQ(buffer, "Appl");
+  EXPECT_EQ(os::LoadStringA(nullptr, IDS_APPLICATION_ERROR, buffer, sizeof buffer), 8);
+  EXPECT_STREQ(buffer, "Applicat");
+  EXPECT_EQ(os::GetModuleFileNameA(nullptr, buffer, 2), 1u);
+  EXPECT_STREQ(buffer, "/");
+  std::memset(buffer, 'x', sizeof buffer);
+  EXPECT_EQ(os::FormatMessageA(os::FORMAT_MESSAGE_FROM_SYSTEM, nullptr, os::kErrorIsPipe, 0,
+                               buffer, 0, nullptr),
+            0u);
+  EXPECT_EQ(buffer[0], 'x');
+  char whole[64];
+  EXPECT_EQ(os::FormatMessageA(os::FORMAT_MESSAGE_FROM_SYSTEM, nullptr, os::kErrorIsPipe, 0,
+                               whole, sizeof whole, nullptr),
+            std::strlen(os::OwnErrorText(os::kErrorIsPipe)));
+  EXPECT_STREQ(whole, os::OwnErrorText(os::kErrorIsPipe));
 }
 
 }  // namespace

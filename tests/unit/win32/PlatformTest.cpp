@@ -1,5 +1,5 @@
-// The Windows services where they add to the system's own: path rules, long
-// paths, opens of disk files only, and the sharing rule, on real files.
+// The Windows services where they add to the system's own: long paths,
+// opens of disk files only, and the sharing rule, on real files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
 #include "platform/win32/LongPaths.h"
+#include "support/OwnReasons.h"
 // After our headers, whose names <windows.h> would turn into macros.
 #include "platform/win32/Win32.h"
 #include "support/RemoveTreeW.h"
@@ -62,28 +63,6 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-TEST(NameRoutines, UseBackslashAndTheDriveColon) {
-  struct TCase {
-    const char16_t* Path;
-    const char16_t* Stripped;
-    const char16_t* Name;
-  };
-  const TCase cases[] = {
-      {u"", u"", u""},
-      {u"a.txt", u"a.txt", u"a.txt"},
-      {u"C:\\dir\\a.txt", u"C:\\dir\\a.txt", u"a.txt"},
-      {u"C:\\dir\\", u"C:\\dir", u""},
-      {u"dir\\\\", u"dir\\", u""},
-      {u"C:a.txt", u"C:a.txt", u"a.txt"},
-      {u"\\\\server\\share\\b.bin", u"\\\\server\\share\\b.bin", u"b.bin"},
-      {u"dir/a.txt", u"dir/a.txt", u"dir/a.txt"},  // the shell never passes '/'
-  };
-  for (const TCase& c : cases) {
-    EXPECT_EQ(StripTrailingSlashW(c.Path), c.Stripped);
-    EXPECT_EQ(ExtractNameW(c.Path), c.Name);
-  }
-}
-
 // Windows names hold no control characters, so a shown name is the name.
 TEST(TextRules, ShowNamesAsTheyAreAndCutByCharacters) {
   const std::u16string wide = u"a\nb\x1B\x85\u2028";
@@ -134,9 +113,9 @@ TEST(Opens, DevicesAndPipesAreNoFilesToDigest) {
                                          PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   const std::string device = OpenFailureMessage(u"NUL");
-  EXPECT_TRUE(EndsWith(device, "The file is a device, not a regular file")) << device;
+  EXPECT_TRUE(EndsWith(device, OwnReason(os::kErrorIsDevice))) << device;
   const std::string pipe = OpenFailureMessage(u"\\\\.\\pipe\\sumvane-unit");
-  EXPECT_TRUE(EndsWith(pipe, "The file is a named pipe, not a regular file")) << pipe;
+  EXPECT_TRUE(EndsWith(pipe, OwnReason(os::kErrorIsPipe))) << pipe;
   CloseHandle(server);
 }
 
