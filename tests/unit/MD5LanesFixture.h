@@ -13,36 +13,20 @@
 #include <gtest/gtest.h>
 
 #include "digest/MD5.h"
+#include "MD5KernelsFixture.h"
 #include "digest/MD5Kernels.h"
 
 using TBytes = std::vector<std::uint8_t>;
 
-class TForcedLanesKernel : public testing::TestWithParam<std::size_t> {
+class TForcedLanesKernel
+    : public TForcedFrom<TLanesKernelInfo, LanesKernels, LanesKernel, UseLanesKernel> {
  protected:
-  void SetUp() override {
-    const TLanesKernelInfo& kernel = LanesKernels()[GetParam()];
-    if (!kernel.Supported()) GTEST_SKIP() << kernel.Name << " is not supported here";
-    FSaved = &LanesKernel();
-    UseLanesKernel(kernel);
-  }
-  void TearDown() override {
-    if (FSaved != nullptr) UseLanesKernel(*FSaved);
-  }
-
   static std::size_t Lanes() { return LanesKernel().Lanes; }
-
- private:
-  const TLanesKernelInfo* FSaved = nullptr;
 };
 
-inline std::vector<std::size_t> LanesKernelIndices() {
-  std::vector<std::size_t> indices;
-  for (std::size_t i = 0; i < LanesKernels().size(); ++i) indices.push_back(i);
-  return indices;
-}
-
+inline std::vector<std::size_t> LanesKernelIndices() { return TForcedLanesKernel::Indices(); }
 inline std::string LanesKernelName(const testing::TestParamInfo<std::size_t>& info) {
-  return LanesKernels()[info.param].Name;
+  return TForcedLanesKernel::Name(info);
 }
 
 inline TBytes RandomMessage(std::mt19937& random, std::size_t size) {
