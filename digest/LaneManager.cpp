@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::uint32_t kReadBlock = 4096;
 constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
 
 // What a lane idles on: the kernel reads every lane's blocks.
@@ -41,8 +40,6 @@ struct TLane {
   alignas(64) std::uint8_t Buffer[64 + kReadBlock];
   alignas(64) std::uint8_t Tail[128];
 };
-
-constexpr std::uint32_t kInit[4] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476};
 
 class TLaneManager {
  public:
@@ -182,7 +179,7 @@ class TLaneManager {
     lane.Next = lane.Buffer;
     lane.Blocks = 0;
     lane.Phase = TPhase::Reading;
-    for (int w = 0; w < 4; ++w) FStates.Word[w][i] = kInit[w];
+    for (int w = 0; w < 4; ++w) FStates.Word[w][i] = kInitialState[w];
   }
 
   // The earliest failure wins, as it would one file at a time: no file

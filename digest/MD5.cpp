@@ -12,7 +12,6 @@
 namespace {
 
 constexpr std::uint8_t kPadding[64] = {0x80};
-constexpr std::uint32_t kReadBlock = 4096;
 
 std::uint32_t BufferedBytes(const TDigestContext& context) {
   return (context.Count[0] >> 3) & 63;
@@ -33,10 +32,6 @@ class TPositionKeeper {
 };
 
 constexpr std::uint64_t kNoLimit = UINT64_MAX;
-
-}  // namespace
-
-namespace {
 
 // The digest of the stream from where it stands, read until a read gives
 // nothing or the total meets the size. Size and total are 64-bit: a file
@@ -76,10 +71,7 @@ std::optional<TDigest> DigestOfStreamWithin(rtl::TStream& stream, std::uint64_t 
 
 void DigestInit(TDigestContext& context) {
   std::memset(&context, 0, sizeof context);
-  context.State[0] = 0x67452301;
-  context.State[1] = 0xEFCDAB89;
-  context.State[2] = 0x98BADCFE;
-  context.State[3] = 0x10325476;
+  std::memcpy(context.State, kInitialState, sizeof context.State);
 }
 
 void DigestUpdate(TDigestContext& context, const void* bytes, std::uint32_t count) {
