@@ -53,10 +53,6 @@ bool CanServeClipboard() {
   return true;
 }
 
-void Settle() {
-  while (gtk_events_pending() != FALSE) gtk_main_iteration();
-}
-
 // Inherited descriptors of files, directories, pipes and terminals, which a
 // caller may be waiting on to close; the display connection and GLib's own
 // wake-ups are sockets and event descriptors.

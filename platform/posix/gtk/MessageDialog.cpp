@@ -141,11 +141,6 @@ gboolean TakeFocus(GtkWidget*, GdkEvent*, gpointer) {
   return FALSE;
 }
 
-// Lets the display see the box go before the process moves on.
-void Settle() {
-  while (gtk_events_pending() != FALSE) gtk_main_iteration();
-}
-
 }  // namespace
 
 // gtk_dialog_run returns on OK, Return, Escape and the window's close
@@ -155,7 +150,7 @@ void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keep
   g_signal_connect(dialog, "focus-in-event", G_CALLBACK(TakeFocus), nullptr);
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
-  Settle();
+  Settle();  // the display sees the box go before the process moves on
 }
 
 }  // namespace desktop

@@ -18,6 +18,10 @@ bool OpenDisplay() {
   return true;
 }
 
+void Settle() {
+  while (gtk_events_pending() != FALSE) gtk_main_iteration();
+}
+
 }  // namespace desktop
 
 extern "C" __attribute__((visibility("default"))) const TDesktopModule*

@@ -13,5 +13,7 @@ bool SetClipboardText(const char* text, std::size_t length);
 // Claims the selection again where the display asks for a recent input.
 void RenewClipboard();
 void StoreClipboard();
+// Handles every event waiting, so that the display has seen what was done.
+void Settle();
 
 }  // namespace desktop
