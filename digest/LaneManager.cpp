@@ -5,9 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "../filestream/FileStreamW.h"
-#include "../platform/OwnErrors.h"
-#include "../platform/RtlExceptions.h"
+#include "FileReader.h"
 #include "MD5Kernels.h"
 
 namespace {
@@ -27,11 +25,9 @@ enum class TPhase : std::uint8_t {
 // One stream in flight: its file, its read buffer, and the blocks the
 // kernel takes from it next.
 struct TLane {
-  std::optional<TFileStreamW> Stream;
+  std::optional<TFileReader> Reader;
   std::size_t File = kNoFile;
   TPhase Phase = TPhase::Idle;
-  std::uint64_t Size = 0;
-  std::uint64_t Total = 0;
   const std::uint8_t* Next = kIdleBlocks;
   std::size_t Blocks = 0;
   // Bytes short of a whole block, left after Next's blocks; a read that
@@ -117,36 +113,20 @@ class TLaneManager {
     }
   }
 
-  // The next 4096 bytes, read and checked as DigestOfFile reads and checks
-  // them: no read past the limit, and the file's stamp unchanged after the
-  // last read.
+  // The next block of the file, behind the bytes short of a block that the
+  // last one left.
   void ReadMore(TLane& lane) {
     std::memmove(lane.Buffer, lane.Next, lane.Rest);
-    const std::int32_t n = lane.Stream->Read(lane.Buffer + lane.Rest, kReadBlock);
-    if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
-    lane.Total += static_cast<std::uint32_t>(n);
-    if (lane.Total > kFileSizeLimit) lane.Stream->RaiseReadError(os::kErrorFileTooLarge);
-    const std::uint32_t held = lane.Rest + static_cast<std::uint32_t>(n);
+    const std::uint32_t held = lane.Rest + lane.Reader->Read(lane.Buffer + lane.Rest);
     lane.Next = lane.Buffer;
     lane.Blocks = held / 64;
     lane.Rest = held % 64;
-    if (n != 0 && lane.Total != lane.Size) return;
-    lane.Stream->CheckUnchanged();
-    lane.Phase = TPhase::Draining;
+    if (lane.Reader->AtEnd()) lane.Phase = TPhase::Draining;
   }
 
-  // The bytes short of a block, the padding and the bit length.
   void Pad(TLane& lane) {
-    std::memset(lane.Tail, 0, sizeof lane.Tail);
-    std::memcpy(lane.Tail, lane.Next, lane.Rest);
-    lane.Tail[lane.Rest] = 0x80;
-    const std::size_t blocks = lane.Rest < 56 ? 1 : 2;
-    const std::uint64_t bits = lane.Total * 8;
-    for (int b = 0; b < 8; ++b)
-      lane.Tail[64 * blocks - 8 + static_cast<std::size_t>(b)] =
-          static_cast<std::uint8_t>(bits >> (8 * b));
+    lane.Blocks = DigestPad(lane.Tail, lane.Next, lane.Rest, lane.Reader->Total() * 8);
     lane.Next = lane.Tail;
-    lane.Blocks = blocks;
     lane.Rest = 0;
     lane.Phase = TPhase::Ending;
   }
@@ -160,21 +140,17 @@ class TLaneManager {
     Refill(i);
   }
 
-  // Opens the next file in the lane, as DigestOfFile opens it: fresh at 0,
-  // with its size from the stamp of the open.
+  // Opens the next file in the lane.
   void Refill(std::size_t i) {
     if (FNextFile == FNames.size()) return;
     TLane& lane = FLanes[i];
     lane.File = FNextFile++;
     try {
-      lane.Stream.emplace(FNames[lane.File], 0x20);
-      lane.Size = lane.Stream->OpenedSize();
-      if (lane.Size > kFileSizeLimit) lane.Stream->RaiseReadError(os::kErrorFileTooLarge);
+      lane.Reader.emplace(FNames[lane.File]);
     } catch (...) {
       Fail(i, std::current_exception());
       return;
     }
-    lane.Total = 0;
     lane.Rest = 0;
     lane.Next = lane.Buffer;
     lane.Blocks = 0;
@@ -196,7 +172,7 @@ class TLaneManager {
   }
 
   static void Close(TLane& lane) {
-    lane.Stream.reset();
+    lane.Reader.reset();
     lane.Phase = TPhase::Idle;
     lane.Next = kIdleBlocks;
     lane.Blocks = 0;

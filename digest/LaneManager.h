@@ -8,8 +8,9 @@
 
 #include "MD5.h"
 
-// Fills digests[i] with the digest of the file names[i], each file read as
-// DigestOfFile reads it. When files fail, raises what DigestOfFile raises
-// for the first of them in the order given; the files after it may be left
-// undigested. At most one lane's worth of files is open at a time.
+// Fills digests[i] with the digest of the file names[i], each file read
+// through TFileReader as DigestOfFile reads it. When files fail, raises what
+// DigestOfFile raises for the first of them in the order given; the files
+// after it may be left undigested. At most one lane's worth of files is
+// open at a time.
 void DigestFiles(std::span<const std::u16string> names, std::span<TDigest> digests);

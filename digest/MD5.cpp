@@ -2,16 +2,13 @@
 
 #include <cstring>
 
-#include "../filestream/FileStreamW.h"
-#include "../platform/OwnErrors.h"
 #include "../platform/RtlExceptions.h"
 #include "../platform/RtlStreams.h"
 #include "../platform/RtlStrings.h"
+#include "FileReader.h"
 #include "MD5Kernels.h"
 
 namespace {
-
-constexpr std::uint8_t kPadding[64] = {0x80};
 
 std::uint32_t BufferedBytes(const TDigestContext& context) {
   return (context.Count[0] >> 3) & 63;
@@ -31,43 +28,7 @@ class TPositionKeeper {
   std::int64_t FPosition;
 };
 
-constexpr std::uint64_t kNoLimit = UINT64_MAX;
-
-// The digest of the stream from where it stands, read until a read gives
-// nothing or the total meets the size. Size and total are 64-bit: a file
-// swapped for a larger one after its lookup must not end the reading where
-// the low 32 bits of its size happen to meet the total.
-std::optional<TDigest> DigestToEnd(rtl::TStream& stream, std::uint64_t size,
-                                   std::uint64_t limit) {
-  if (size != kNoLimit && size > limit) return std::nullopt;
-  TDigestContext context;
-  DigestInit(context);
-  std::uint8_t buffer[kReadBlock];
-  std::uint64_t total = 0;
-  std::int32_t n = 0;
-  do {
-    n = stream.Read(buffer, kReadBlock);
-    // A failed read must not pass for the end: that would digest a part.
-    if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
-    total += static_cast<std::uint32_t>(n);
-    // The block that passes the limit is the last one read, and no part of
-    // it is digested.
-    if (total > limit) return std::nullopt;
-    DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
-  } while (n != 0 && total != size);
-  return DigestFinal(context);
-}
-
 }  // namespace
-
-// The seek to the end gives the size without the extra seeks that
-// TStream::Size spends on keeping the position; a stream that cannot seek
-// to its end (a pseudo-file) is read to its first empty read.
-std::optional<TDigest> DigestOfStreamWithin(rtl::TStream& stream, std::uint64_t limit) {
-  const std::int64_t end = stream.Seek(0, rtl::TSeekOrigin::soEnd);
-  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
-  return DigestToEnd(stream, end < 0 ? kNoLimit : static_cast<std::uint64_t>(end), limit);
-}
 
 void DigestInit(TDigestContext& context) {
   std::memset(&context, 0, sizeof context);
@@ -104,16 +65,26 @@ void DigestTransform(std::uint32_t state[4], const std::uint8_t block[64]) {
 }
 
 TDigest DigestFinal(TDigestContext& context) {
-  std::uint8_t bits[8];
-  DigestEncode(bits, context.Count, 8);
-  const std::uint32_t index = BufferedBytes(context);
-  const std::uint32_t padLen = index < 56 ? 56 - index : 120 - index;
-  DigestUpdate(context, kPadding, padLen);
-  DigestUpdate(context, bits, 8);
+  const std::uint64_t bits =
+      static_cast<std::uint64_t>(context.Count[1]) << 32 | context.Count[0];
+  std::uint8_t tail[128];
+  const std::size_t blocks = DigestPad(tail, context.Buffer, BufferedBytes(context), bits);
+  DigestCompress(context.State, tail, blocks);
   TDigest digest;
   DigestEncode(digest.data(), context.State, 16);
   std::memset(&context, 0, sizeof context);
   return digest;
+}
+
+std::size_t DigestPad(std::uint8_t tail[128], const std::uint8_t* rest, std::uint32_t count,
+                      std::uint64_t bits) {
+  std::memset(tail, 0, 128);
+  std::memcpy(tail, rest, count);
+  tail[count] = 0x80;
+  const std::size_t blocks = count < 56 ? 1 : 2;
+  for (std::size_t b = 0; b < 8; ++b)
+    tail[64 * blocks - 8 + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+  return blocks;
 }
 
 void DigestEncode(std::uint8_t* bytes, const std::uint32_t* words, std::uint32_t count) {
@@ -140,23 +111,37 @@ std::string DigestToHex(const TDigest& digest) {
   return text;
 }
 
-
+// The seek to the end gives the size without the extra seeks that keeping
+// the position would cost there; a stream that cannot seek to its end is
+// read to its first empty read. Size and total are 64-bit, so the low 32
+// bits of a size past 4 GiB cannot end the reading early.
 TDigest DigestOfStream(rtl::TStream& stream) {
   TPositionKeeper keeper(stream, stream.Position());
-  return *DigestOfStreamWithin(stream, kNoLimit);
+  const std::int64_t end = stream.Seek(0, rtl::TSeekOrigin::soEnd);
+  stream.Seek(0, rtl::TSeekOrigin::soBeginning);
+  const std::uint64_t size = end < 0 ? UINT64_MAX : static_cast<std::uint64_t>(end);
+  TDigestContext context;
+  DigestInit(context);
+  std::uint8_t buffer[kReadBlock];
+  std::uint64_t total = 0;
+  std::int32_t n = 0;
+  do {
+    n = stream.Read(buffer, kReadBlock);
+    // A failed read must not pass for the end: that would digest a part.
+    if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
+    total += static_cast<std::uint32_t>(n);
+    DigestUpdate(context, buffer, static_cast<std::uint32_t>(n));
+  } while (n != 0 && total != size);
+  return DigestFinal(context);
 }
 
-// A fresh stream stands at 0 and its stamp gives its size, so no seek is
-// needed, and as the stream is gone when this returns, none puts it back.
-// Its stamp, taken at the open, must still hold after the last read: only
-// then did the reads see one state.
 TDigest DigestOfFile(std::u16string fileName) {
-  TFileStreamW stream(std::move(fileName), 0x20);
-  const std::optional<TDigest> digest =
-      DigestToEnd(stream, stream.OpenedSize(), kFileSizeLimit);
-  if (!digest) stream.RaiseReadError(os::kErrorFileTooLarge);
-  stream.CheckUnchanged();
-  return *digest;
+  TFileReader reader(std::move(fileName));
+  TDigestContext context;
+  DigestInit(context);
+  std::uint8_t buffer[kReadBlock];
+  while (!reader.AtEnd()) DigestUpdate(context, buffer, reader.Read(buffer));
+  return DigestFinal(context);
 }
 
 std::string FileDigestHex(std::u16string fileName) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace rtl {
@@ -30,6 +30,11 @@ struct TDigestContext {
 void DigestInit(TDigestContext& context);
 void DigestUpdate(TDigestContext& context, const void* bytes, std::uint32_t count);
 TDigest DigestFinal(TDigestContext& context);
+// The last one or two blocks of a message: its count bytes short of a whole
+// block, the padding and the message's length in bits. Gives the number of
+// blocks written to tail.
+std::size_t DigestPad(std::uint8_t tail[128], const std::uint8_t* rest, std::uint32_t count,
+                      std::uint64_t bits);
 
 // The compression function: folds one 64-byte block into State.
 void DigestTransform(std::uint32_t state[4], const std::uint8_t block[64]);
@@ -41,12 +46,6 @@ std::string DigestToHex(const TDigest& digest);
 
 // The digest of the stream's whole content; the stream's position is kept.
 TDigest DigestOfStream(rtl::TStream& stream);
-// The digest of the stream's content from offset 0, or nothing when it
-// holds more than limit bytes: said at once when the stream's size passes
-// the limit, else at the first read that takes the total past it. Leaves
-// the stream where the reading stopped.
-std::optional<TDigest> DigestOfStreamWithin(rtl::TStream& stream, std::uint64_t limit);
-// Raises EFReadError when the file is larger than kFileSizeLimit, or when
-// it changed while it was read.
+// The digest of the file as TFileReader reads it, and its failures.
 TDigest DigestOfFile(std::u16string fileName);
 std::string FileDigestHex(std::u16string fileName);

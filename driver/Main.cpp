@@ -25,7 +25,7 @@ constexpr char AboutText[] =
     "\n"
     "___________\n"
     "Written by Vornhal <vornhal@sumvane.org>\n"
-    "Released 18 December 2026";
+    "Released " SUMVANE_RELEASED;
 
 void ShowAbout() {
   os::MessageBoxA(nullptr, AboutText, AppCaption,

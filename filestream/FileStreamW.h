@@ -8,6 +8,10 @@
 #include "../platform/OsApi.h"
 #include "../platform/RtlStreams.h"
 
+// The one mode the program opens files with: read access, others allowed
+// to read but not to write.
+inline constexpr std::uint16_t kOpenReadDenyWrite = 0x20;
+
 // The handle of a file opened by a UTF-16 name with an open mode: bits 0-1
 // the access, bits 4-7 the sharing granted to others.
 os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode);
@@ -27,7 +31,6 @@ class TFileStreamW : public rtl::TFileStream {
   // Raises EFReadError naming the file, with the system's text for code.
   [[noreturn]] void RaiseReadError(os::DWORD code) const;
 
-  const std::u16string& FileName() const { return FFileName; }
   // The size the file had at the open, from its stamp.
   std::uint64_t OpenedSize() const { return FStamp.Size; }
 

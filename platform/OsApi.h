@@ -92,8 +92,7 @@ struct WIN32_FIND_DATAW {
 // the change time of its basic information. POSIX: st_dev, st_ino,
 // st_size, st_mtim and st_ctim in nanoseconds; pseudo-files, whose size
 // tells nothing of their content, still keep their stamps while they are
-// read. The first stamp of a handle that CreateFileW just gave is the
-// open's own look at the file.
+// read.
 struct FILE_STAMP {
   std::uint64_t Volume;
   std::uint64_t Index;

@@ -2,13 +2,6 @@
 
 namespace rtl {
 
-std::int64_t TStream::Size() {
-  const std::int64_t position = Position();
-  const std::int64_t size = Seek(0, TSeekOrigin::soEnd);
-  Seek(position, TSeekOrigin::soBeginning);
-  return size;
-}
-
 std::int32_t THandleStream::Read(void* buffer, std::int32_t count) {
   if (count <= 0) return 0;
   os::DWORD done = 0;

@@ -28,7 +28,6 @@ class TStream {
   virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
 
   std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
-  std::int64_t Size();
 };
 
 class THandleStream : public TStream {
@@ -37,7 +36,6 @@ class THandleStream : public TStream {
 
   std::int32_t Read(void* buffer, std::int32_t count) override;
   std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
-  os::HANDLE Handle() const { return FHandle; }
 
  protected:
   os::HANDLE FHandle;

@@ -23,14 +23,6 @@ namespace {
 // Lookups keep no state, so every successful search shares one handle.
 constexpr HANDLE kSearchHandle = 1;
 
-// The open's own look at the file it opened, kept for the stamp its caller
-// takes next: nothing has been read in between, so a second look would
-// see the same and only cost a system call. Used once; a close forgets it.
-struct TOpenedLook {
-  int Fd = -1;
-  struct stat Info {};
-} openedLook;
-
 bool HasWildcard(const std::string& name) {
   return name.find_first_of("*?") != std::string::npos;
 }
@@ -180,7 +172,6 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
   if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !DenyWriters(fd))
     return FailOpen(fd, kErrorSharingViolation);
-  openedLook = {fd, info};
   return fd;
 }
 
@@ -226,10 +217,7 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
 
 BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
   struct stat info {};
-  if (file == openedLook.Fd) {
-    info = openedLook.Info;
-    openedLook.Fd = -1;
-  } else if (fstat(static_cast<int>(file), &info) != 0) {
+  if (fstat(static_cast<int>(file), &info) != 0) {
     posix::SetLastErrno();
     return FALSE;
   }
@@ -242,7 +230,6 @@ BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
 }
 
 BOOL CloseHandle(HANDLE object) {
-  if (object == openedLook.Fd) openedLook.Fd = -1;
   if (close(static_cast<int>(object)) != 0) {
     posix::SetLastErrno();
     return FALSE;

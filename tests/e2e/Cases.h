@@ -39,6 +39,7 @@ struct TFixture {
     SwappedWithLarge,      // ... or with a sparse file of Size
     TruncatedWhileRead,    // a sparse file of Size, emptied once part of it is read
     RewrittenWhileRead,    // ... or given new bytes before and after that part
+    WatchedWhileRead,      // ... or, then, the only file of the case held open
   };
   std::string Name;
   TKind Kind = File;
@@ -473,6 +474,12 @@ inline std::vector<TCase> ReadStateCases() {
         {TIcon::Information, one + " 1. x is too large!\n"},
         {TIcon::Error, ReadFailure("{dir}{sep}x", "changed"), 1}},
        100},
+      {"a finished file is closed while a larger one is still read", kLinux,
+       {{"a.txt", F::File, kAlpha}, {"y.txt", F::File, kBeta},
+        {"big", F::WatchedWhileRead, "", size}},
+       {"a.txt", "y.txt", "big"}, TIcon::Exclamation,
+       "MD5 sums for 3 files:\n" + Digested(1, kZeros50MiBMd5, "big") +
+           Digested(2, kAlphaMd5, "a.txt", kNotEqual) + Digested(3, kBetaMd5, "y.txt", kNotEqual)},
       {"a pseudo-file of size 0 that reads past the limit fails at once", kLinux, {},
        {"/proc/self/pagemap"}, TIcon::Error, ReadFailure("/proc/self/pagemap", "toolarge"), 1},
   };

@@ -17,9 +17,13 @@
 #include "MD5LanesFixture.h"
 #include "digest/LaneManager.h"
 #include "digest/MD5.h"
+#include "platform/OwnErrors.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
+#include "support/Md5Reference.h"
 #include "support/MixedFiles.h"
+#include "support/OwnReasons.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -119,6 +123,39 @@ TEST_P(LaneManagerTest, TheFirstFailureInTheOrderGivenIsTheOneRaised) {
       ASSERT_FALSE(expected.Failure.empty());
       EXPECT_EQ(Together(mixed), expected) << rtl::ToAnsi(failing) << " at " << at;
     }
+}
+
+// A file whose read fails ahead of one that fails at its open, both in the
+// first lane window: the open fails first, but the earlier file's failure
+// is the one raised.
+TEST_P(LaneManagerTest, AReadFailureBeforeAnOpenFailureIsRaised) {
+  std::mt19937 random(3);
+  const TPool pool(random);
+  const std::vector<std::u16string> names = {pool.Files()[1], u"/proc/self/mem",
+                                             pool.Files()[2] + u".missing"};
+  const TOutcome outcome = Together(names);
+  EXPECT_EQ(outcome, OneAtATime(names));
+  EXPECT_TRUE(outcome.Failure.starts_with("EFReadError: ")) << outcome.Failure;
+}
+
+// The limit is inclusive: a file of exactly 50 MiB is digested, a byte more
+// is refused, whether one file is digested or many in the lanes.
+TEST_P(LaneManagerTest, TheLimitIsInclusiveOneFileAtATimeAndInTheLanes) {
+  constexpr char kZeros50MiBMd5[] = "25E317773F308E446CC84C503A6D1F85";
+  TTempDir dir;
+  dir.SparseFile("limit", kFileSizeLimit);
+  dir.SparseFile("over", kFileSizeLimit + 1);
+  dir.WriteFile("small", "abc");
+  const std::vector<std::u16string> atLimit = {dir.Wide("small"), dir.Wide("limit")};
+  const TOutcome digested = Together(atLimit);
+  EXPECT_EQ(digested, OneAtATime(atLimit));
+  EXPECT_EQ(digested.Hex, (std::vector<std::string>{HexOf("abc", 3), kZeros50MiBMd5}));
+
+  const std::vector<std::u16string> overLimit = {dir.Wide("small"), dir.Wide("over")};
+  const std::string tooLarge = "EFReadError: TFileStreamW: Cannot read file \"" +
+                               dir.Path("over") + "\". " + OwnReason(os::kErrorFileTooLarge);
+  EXPECT_EQ(OneAtATime(overLimit).Failure, tooLarge);
+  EXPECT_EQ(Together(overLimit).Failure, tooLarge);
 }
 
 // Fills every free descriptor below the highest open one, so that a limit

@@ -1,5 +1,4 @@
 #include <cstring>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,38 +98,6 @@ TEST(DigestOfStream, ASizePast4GiBDoesNotEndTheReadingEarly) {
   TMemoryStream stream(bytes);
   stream.ClaimSize(0x100000000ULL + 4096);
   EXPECT_EQ(DigestToHex(DigestOfStream(stream)), HexOf(bytes.data(), bytes.size()));
-}
-
-// A stream whose size passes the limit is refused before any read; one
-// whose size says nothing (a pseudo-file of size 0) or too little ends at
-// the first block that passes the limit; one at the limit is digested.
-TEST(DigestOfStreamWithin, NeverReadsPastTheLimit) {
-  constexpr std::uint64_t kLimit = 3 * 4096;
-  struct TCase {
-    std::size_t Content;
-    std::optional<std::uint64_t> ClaimedSize;
-    bool Digested;
-    std::int64_t MostRead;
-  };
-  const TCase cases[] = {
-      {kLimit, std::nullopt, true, kLimit},
-      {kLimit + 1, std::nullopt, false, 0},
-      {kLimit, 0, true, kLimit},
-      {kLimit + 1, 0, false, kLimit + 1},
-      {3 * kLimit, 100, false, kLimit + 4096},
-      {100, 1ULL << 40, false, 0},
-  };
-  for (const TCase& c : cases) {
-    const std::vector<std::uint8_t> bytes(c.Content, 3);
-    TMemoryStream stream(bytes);
-    if (c.ClaimedSize) stream.ClaimSize(*c.ClaimedSize);
-    const std::optional<TDigest> digest = DigestOfStreamWithin(stream, kLimit);
-    std::int64_t read = 0;
-    for (const std::int32_t n : stream.Reads()) read += n;
-    EXPECT_EQ(digest.has_value(), c.Digested) << c.Content;
-    if (digest) EXPECT_EQ(DigestToHex(*digest), HexOf(bytes.data(), bytes.size())) << c.Content;
-    EXPECT_EQ(read, c.MostRead) << c.Content;
-  }
 }
 
 }  // namespace

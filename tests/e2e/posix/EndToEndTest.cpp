@@ -316,9 +316,22 @@ std::int64_t ReadPosition(pid_t pid, const std::string& path) {
   return position;
 }
 
+// The files below folder the process holds open, by their paths.
+std::vector<std::string> OpenFilesBelow(pid_t pid, const std::string& folder) {
+  std::vector<std::string> open;
+  const std::string fd = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fd)) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target.starts_with(folder + "/")) open.push_back(target);
+  }
+  return open;
+}
+
 // Stops the program over and over until it is stopped with part of the
-// file read and part not, changes the file then, and lets it go on. False
-// when the program got through its read before that could be done.
+// file read and part not, changes the file then (or sees that it is the
+// only file of its folder still open), and lets it go on. False when the
+// program got through its read before that could be done.
 bool ChangeWhileRead(pid_t pid, const TFixture& f, const std::string& path) {
   const auto size = static_cast<std::int64_t>(f.Size);
   for (;;) {
@@ -327,7 +340,10 @@ bool ChangeWhileRead(pid_t pid, const TFixture& f, const std::string& path) {
     while (state != 'T' && state != 'Z') state = ProcessState(pid);
     const std::int64_t position = state == 'T' ? ReadPosition(pid, path) : -1;
     const bool within = position > 0 && position < size;
-    if (within) {
+    if (within && f.Kind == TFixture::WatchedWhileRead) {
+      EXPECT_EQ(OpenFilesBelow(pid, std::filesystem::path(path).parent_path().string()),
+                std::vector<std::string>{path});
+    } else if (within) {
       const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
       const std::string ones(4096, '\xFF');
       // New bytes where the program has read and where it has not yet.
@@ -373,7 +389,8 @@ void LayOut(const TTempDir& dir, const TFixture& f, THelpers& helpers) {
     case TFixture::SwappedWithFifo:
     case TFixture::SwappedWithLarge: StartSwapping(helpers, dir, f); break;
     case TFixture::TruncatedWhileRead:
-    case TFixture::RewrittenWhileRead: {
+    case TFixture::RewrittenWhileRead:
+    case TFixture::WatchedWhileRead: {
       dir.SparseFile(f.Name, f.Size);
       // An old write time, so that any write shows in it even where the
       // file clock is coarse.
@@ -392,7 +409,8 @@ bool HasKind(const TCase& c, TFixture::TKind kind) {
 
 const TFixture* ChangedWhileRead(const TCase& c) {
   for (const TFixture& f : c.Fixtures)
-    if (f.Kind == TFixture::TruncatedWhileRead || f.Kind == TFixture::RewrittenWhileRead)
+    if (f.Kind == TFixture::TruncatedWhileRead || f.Kind == TFixture::RewrittenWhileRead ||
+        f.Kind == TFixture::WatchedWhileRead)
       return &f;
   return nullptr;
 }

@@ -28,7 +28,7 @@ namespace {
 
 std::string OpenFailure(const std::u16string& name) {
   try {
-    TFileStreamW stream(name, 0x20);
+    TFileStreamW stream(name, kOpenReadDenyWrite);
   } catch (const rtl::EFOpenError& failure) {
     return failure.Message();
   }
@@ -157,13 +157,13 @@ TEST(PosixStream, CheckUnchangedHoldsWhileTheFileIsOnlyRead) {
   TTempDir dir;
   dir.WriteFile("a.txt", std::string(10000, 'a'));
   for (const std::u16string& name : {dir.Wide("a.txt"), std::u16string(u"/proc/self/status")}) {
-    TFileStreamW stream(name, 0x20);
+    TFileStreamW stream(name, kOpenReadDenyWrite);
     char buffer[4096];
     while (stream.Read(buffer, sizeof buffer) > 0) {
     }
     EXPECT_NO_THROW(stream.CheckUnchanged()) << rtl::ToAnsi(name);
   }
-  TFileStreamW stream(dir.Wide("a.txt"), 0x20);
+  TFileStreamW stream(dir.Wide("a.txt"), kOpenReadDenyWrite);
   // Past the tick of a coarse file clock, so that the change shows in the
   // change time on every kernel.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -52,7 +52,7 @@ void WriteFile(const std::wstring& path, const std::string& content) {
 
 std::string OpenFailureMessage(const std::u16string& name) {
   try {
-    TFileStreamW stream(name, 0x20);
+    TFileStreamW stream(name, kOpenReadDenyWrite);
   } catch (const rtl::EFOpenError& failure) {
     return failure.Message();
   }
@@ -126,10 +126,10 @@ TEST(Opens, AFileOpenForWritingIsRefused) {
   const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(FileOpenW(U16(path), 0x20), os::win32::kInvalidHandle);
+  EXPECT_EQ(FileOpenW(U16(path), kOpenReadDenyWrite), os::win32::kInvalidHandle);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   CloseHandle(writer);
-  const os::HANDLE reader = FileOpenW(U16(path), 0x20);
+  const os::HANDLE reader = FileOpenW(U16(path), kOpenReadDenyWrite);
   EXPECT_GE(reader, 0);
   os::CloseHandle(reader);
 }
