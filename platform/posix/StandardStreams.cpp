@@ -26,6 +26,7 @@ void OpenNullOn(int fd) {
   }
 }
 
+// Says so on standard error where it still can, and fails the run.
 [[noreturn]] void FailToWrite(int fd, int error) {
   if (fd != STDERR_FILENO && !closedAtStart[STDERR_FILENO]) {
     const std::string line = std::string("sumvane: cannot write to standard output: ") +
