@@ -1,6 +1,7 @@
 // Linux names on any bytes: every byte string without NUL goes to UTF-16
 // and back unchanged, and survives the trip through the command line the
 // program builds from its arguments; its shown form holds no control
+// character, no byte that is not UTF-8 and no bidirectional formatting
 // character, in the wide and the 8-bit form alike; and a cut after any
 // number of characters leaves a prefix of the name's characters.
 #include <cstdint>
@@ -35,16 +36,20 @@ void CheckRoundTrip(const std::string& name) {
 }
 
 // What no shown name may hold: the controls but tab, and the line and
-// paragraph separators.
-bool EndsLinesOrControlsTheTerminal(char16_t c) {
-  return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+// paragraph separators; a byte that is not UTF-8 (its lone surrogate),
+// which reaches the terminal as itself; and the characters that reorder
+// the text around them.
+bool MisleadsTheReader(char16_t c) {
+  return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0xDC80 && c <= 0xDCFF) || c == 0x200E || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 void CheckShown(const std::string& name) {
   const std::u16string wide = os::posix::BytesToWide(name.data(), name.size());
   const std::u16string shown = rtl::ShownName(wide);
   for (const char16_t c : shown)
-    if (EndsLinesOrControlsTheTerminal(c)) std::abort();
+    if (MisleadsTheReader(c)) std::abort();
   if (rtl::ShownName(name) != os::posix::WideToBytes(shown.data(), shown.size())) std::abort();
   if ((shown == wide) != (rtl::ShownName(name) == name)) std::abort();
 }

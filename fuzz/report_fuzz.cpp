@@ -3,8 +3,9 @@
 // ascending order with ties in command-line order; they are numbered from
 // 1; a digest is marked only against the one listed before it, "<>" exactly
 // where a new digest group starts; all agree exactly when no two digests
-// differ; and the names show their control characters escaped, so that none
-// ends a line of its own. The expected report is built here from groups,
+// differ; and the names show their control characters, their bytes that
+// are not UTF-8 and their bidirectional formatting characters escaped, so
+// that none ends a line of its own or passes for another. The expected report is built here from groups,
 // not by sorting.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -48,9 +49,9 @@ std::u16string EntryPath(FuzzedDataProvider& input) {
     const auto unit = input.ConsumeIntegral<std::uint16_t>();
     // Separators and controls often, so that names are cut from longer
     // paths and escapes meet the text around them.
-    static constexpr char16_t kControls[] = u"\n\r\t\x1B\x7F\x85\u2028\\";
+    static constexpr char16_t kControls[] = u"\n\r\t\x1B\x7F\x85\u2028\\\xDC9B\u202E";
     path += unit % 5 == 0   ? u'/'
-            : unit % 5 == 1 ? kControls[unit / 5 % 8]
+            : unit % 5 == 1 ? kControls[unit / 5 % 10]
                             : static_cast<char16_t>(unit);
   }
   return path;
@@ -65,7 +66,15 @@ bool IsControl(char16_t c) {
          c == 0x2029;
 }
 
-// The name as Linux shows it: \n, \r, \xHH up to U+00FF, \uHHHH above.
+bool IsBidiFormatting(char16_t c) {
+  return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The lone surrogates that stand for the bytes of a name that are not UTF-8.
+bool IsByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+// The name as Linux shows it: \n, \r, \xHH up to U+00FF and for a byte
+// that is not UTF-8, \uHHHH above.
 std::u16string Shown(const std::u16string& name) {
   std::u16string shown;
   for (const char16_t c : name) {
@@ -73,8 +82,9 @@ std::u16string Shown(const std::u16string& name) {
     const auto code = static_cast<unsigned>(c);
     if (c == u'\n') std::snprintf(escape, sizeof escape, "\\n");
     else if (c == u'\r') std::snprintf(escape, sizeof escape, "\\r");
+    else if (IsByte(c)) std::snprintf(escape, sizeof escape, "\\x%02X", code - 0xDC00);
     else if (IsControl(c) && c < 0x100) std::snprintf(escape, sizeof escape, "\\x%02X", code);
-    else if (IsControl(c)) std::snprintf(escape, sizeof escape, "\\u%04X", code);
+    else if (IsControl(c) || IsBidiFormatting(c)) std::snprintf(escape, sizeof escape, "\\u%04X", code);
     if (escape[0] == '\0') shown += c;
     else shown += Widen(escape);
   }

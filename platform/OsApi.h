@@ -212,11 +212,12 @@ HINSTANCE ProgramInstance();
 bool IsNameDelimiter(WCHAR c);
 bool IsTrailingSlash(WCHAR c);
 
-// Text rules of the platform: which characters a name shown to the user
-// spells as an escape instead (only names of the POSIX layer can hold
-// control characters), and the step from one 8-bit character to the next
-// (the end of the text steps to itself).
-bool IsEscapedInShownName(WCHAR c);
+// Text rules of the platform: the value a name shown to the user spells as
+// an escape in place of character c, or -1 when the platform shows c as it
+// is (only names of the POSIX layer hold control characters, and bytes that
+// are not UTF-8, which are spelled as those bytes), and the step from one
+// 8-bit character to the next (the end of the text steps to itself).
+int ShownNameEscape(WCHAR c);
 LPSTR CharNextA(LPCSTR current);
 
 // The process entry of the platform: records what the platform needs from

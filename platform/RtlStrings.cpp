@@ -54,20 +54,36 @@ std::u16string LowerCase(std::u16string text) {
   return text;
 }
 
+namespace {
+
+// The bidirectional formatting characters: each reorders the text around
+// it, so that a name holding one could show as another name ("photo",
+// U+202E, "gpj.exe" shows as "photoexe.jpg"). Names on every platform can
+// hold them.
+bool IsBidiFormatting(char16_t c) {
+  return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+std::u16string Escape(int value) {
+  if (value == '\n') return u"\\n";
+  if (value == '\r') return u"\\r";
+  const auto unsignedValue = static_cast<std::uint64_t>(value);
+  return value <= 0xFF ? u"\\x" + WidenAscii(IntToHex(unsignedValue, 2))
+                       : u"\\u" + WidenAscii(IntToHex(unsignedValue, 4));
+}
+
+}  // namespace
+
 std::u16string ShownName(const std::u16string& name) {
   std::u16string shown;
   shown.reserve(name.size());
   for (const char16_t c : name) {
-    if (!os::IsEscapedInShownName(c)) {
+    const int escape = IsBidiFormatting(c) ? c : os::ShownNameEscape(c);
+    if (escape < 0)
       shown += c;
-    } else if (c == u'\n') {
-      shown += u"\\n";
-    } else if (c == u'\r') {
-      shown += u"\\r";
-    } else {
-      shown += c <= 0xFF ? u"\\x" + WidenAscii(IntToHex(c, 2))
-                         : u"\\u" + WidenAscii(IntToHex(c, 4));
-    }
+    else
+      shown += Escape(escape);
   }
   return shown;
 }

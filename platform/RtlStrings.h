@@ -24,10 +24,11 @@ std::string IntToHex(std::uint64_t value, int digits);
 // Only A to Z change.
 std::u16string LowerCase(std::u16string text);
 
-// A name as it is shown to the user: each character the platform escapes
-// is spelled out, line feed and carriage return as \n and \r, characters up
-// to U+00FF as \xHH and the others as \uHHHH; every other character,
-// backslashes too, stays as it is. The 8-bit form takes and gives text in
+// A name as it is shown to the user: each character the platform escapes,
+// and on every platform the bidirectional formatting characters, is spelled
+// out, line feed and carriage return as \n and \r, values up to 0xFF as
+// \xHH and the others as \uHHHH; every other character, backslashes too,
+// stays as it is. The 8-bit form takes and gives text in
 // the platform's code page, and gives it back untouched when nothing in it
 // is escaped.
 std::u16string ShownName(const std::u16string& name);

@@ -5,6 +5,7 @@
 // for ever on one that does not.
 #include "Desktop.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <netdb.h>
 #include <poll.h>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace os::posix {
 namespace {
@@ -189,8 +191,27 @@ void* LoadModule() {
   return nullptr;
 }
 
+// The descriptors above standard error, taken before GTK and GLib open any
+// of their own: all are the caller's (the run's own files are closed by
+// the time a box is shown).
+std::vector<int> CallersDescriptors() {
+  std::vector<int> held;
+  DIR* directory = opendir("/proc/self/fd");
+  if (directory == nullptr) return held;
+  while (const dirent* entry = readdir(directory)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0' || fd <= STDERR_FILENO || fd == dirfd(directory))
+      continue;
+    held.push_back(static_cast<int>(fd));
+  }
+  closedir(directory);
+  return held;
+}
+
 const TDesktopModule* OpenDesktop() {
   if (!DisplayNamed() || !DisplaysAnswer()) return nullptr;
+  const std::vector<int> callers = CallersDescriptors();
   void* handle = LoadModule();
   if (handle == nullptr) return nullptr;
   void* symbol = dlsym(handle, kDesktopModuleSymbol);
@@ -201,7 +222,7 @@ const TDesktopModule* OpenDesktop() {
   const TDesktopModule* module = entry();
   // GTK cannot be unloaded cleanly, so a module that found no display
   // stays loaded, unused.
-  return module != nullptr && module->Open() ? module : nullptr;
+  return module != nullptr && module->Open(callers.data(), callers.size()) ? module : nullptr;
 }
 
 }  // namespace

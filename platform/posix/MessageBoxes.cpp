@@ -1,11 +1,8 @@
 // Message boxes: a GTK dialog where a display is reachable; elsewhere the
 // box's text alone on the terminal, error boxes to standard error and all
 // others to standard output.
-#include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "../OsApi.h"
@@ -17,40 +14,6 @@ namespace os {
 namespace {
 
 constexpr int kIdOk = 1;
-
-// A box that cannot be shown must not pass for one that was: the run then
-// says so on standard error, where it still can, and fails.
-[[noreturn]] void FailToShow(int fd, int error) {
-  if (fd != STDERR_FILENO && !posix::WasClosedAtStart(STDERR_FILENO)) {
-    const std::string line = std::string("sumvane: cannot write to standard output: ") +
-                             std::strerror(error) + "\n";
-    const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-    static_cast<void>(ignored);
-  }
-  ExitProcess(1);
-}
-
-// Waits until a non-blocking descriptor takes more.
-void AwaitRoom(int fd) {
-  pollfd ready{fd, POLLOUT, 0};
-  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-  }
-}
-
-void WriteAll(int fd, const std::string& text) {
-  if (posix::WasClosedAtStart(fd)) FailToShow(fd, EBADF);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      AwaitRoom(fd);
-      continue;
-    }
-    if (n <= 0) FailToShow(fd, n < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(n);
-  }
-}
 
 // The text's lines, each ended by a line feed alone.
 std::string Lines(const std::string& text) {
@@ -90,7 +53,7 @@ int ShowBox(const std::string& text, const std::string& caption, UINT type) {
     ShowOnDesktop(*desktop, text, caption, type);
   } else {
     const bool error = (type & MB_ICONMASK) == MB_ICONERROR;
-    WriteAll(error ? STDERR_FILENO : STDOUT_FILENO, Lines(text));
+    posix::WriteStandardStream(error ? STDERR_FILENO : STDOUT_FILENO, Lines(text));
   }
   return kIdOk;
 }

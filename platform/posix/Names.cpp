@@ -92,6 +92,10 @@ std::u16string BytesToWide(const char* bytes, std::size_t length) {
   return wide;
 }
 
+int EscapedByte(char16_t unit) {
+  return unit >= kEscapeBase + 0x80 && unit <= kEscapeBase + 0xFF ? unit - kEscapeBase : -1;
+}
+
 std::string WideToBytes(const char16_t* wide, std::size_t length) {
   std::string bytes;
   bytes.reserve(length);
@@ -102,8 +106,8 @@ std::string WideToBytes(const char16_t* wide, std::size_t length) {
       AppendUtf8(bytes, 0x10000 + ((char32_t{unit} - 0xD800u) << 10) +
                             (char32_t{wide[i + 1]} - 0xDC00u));
       ++i;
-    } else if (unit >= 0xDC80 && unit <= 0xDCFF) {
-      bytes += static_cast<char>(unit - kEscapeBase);
+    } else if (EscapedByte(unit) >= 0) {
+      bytes += static_cast<char>(EscapedByte(unit));
     } else if (unit == kQuoteStandIn) {
       bytes += '"';
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {

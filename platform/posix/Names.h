@@ -19,6 +19,9 @@ std::size_t Utf8SequenceLength(const unsigned char* bytes, std::size_t available
                                char32_t& codePoint);
 
 std::u16string BytesToWide(const char* bytes, std::size_t length);
+// The byte that is not part of valid UTF-8 for which BytesToWide gave this
+// unit, or -1 when the unit stands for no such byte.
+int EscapedByte(char16_t unit);
 std::string WideToBytes(const char16_t* wide, std::size_t length);
 
 inline std::string WideToBytes(const char16_t* wide) {

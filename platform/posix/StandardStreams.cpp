@@ -1,10 +1,14 @@
 #include "StandardStreams.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+
+#include "../OsApi.h"
 
 namespace os::posix {
 namespace {
@@ -22,6 +26,24 @@ void OpenNullOn(int fd) {
   }
 }
 
+// Says so on standard error where it still can, and fails the run.
+[[noreturn]] void FailToWrite(int fd, int error) {
+  if (fd != STDERR_FILENO && !closedAtStart[STDERR_FILENO]) {
+    const std::string line = std::string("sumvane: cannot write to standard output: ") +
+                             std::strerror(error) + "\n";
+    const ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+    static_cast<void>(ignored);
+  }
+  ExitProcess(1);
+}
+
+// Waits until a non-blocking descriptor takes more.
+void AwaitRoom(int fd) {
+  pollfd ready{fd, POLLOUT, 0};
+  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 void OpenStandardStreams() {
@@ -35,6 +57,21 @@ void OpenStandardStreams() {
 
 bool WasClosedAtStart(int fd) {
   return fd >= STDIN_FILENO && fd <= STDERR_FILENO && closedAtStart[fd];
+}
+
+void WriteStandardStream(int fd, const std::string& text) {
+  if (WasClosedAtStart(fd)) FailToWrite(fd, EBADF);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      AwaitRoom(fd);
+      continue;
+    }
+    if (n <= 0) FailToWrite(fd, n < 0 ? errno : EIO);
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace os::posix

@@ -4,9 +4,12 @@
 // is still reached as ./--help.
 #include "Usage.h"
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+
+#include "StandardStreams.h"
 
 namespace os::posix {
 namespace {
@@ -29,10 +32,10 @@ constexpr char kUsage[] =
 
 constexpr char kVersion[] = "sumvane " SUMVANE_VERSION "\n";
 
-// Ends with 1 when the text could not be written, as to a full disk.
+// Text that cannot be written ends the process as a box's does.
 [[noreturn]] void WriteAndExit(const char* text) {
-  const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
-  std::exit(written ? EXIT_SUCCESS : EXIT_FAILURE);
+  WriteStandardStream(STDOUT_FILENO, text);
+  std::exit(EXIT_SUCCESS);
 }
 
 }  // namespace

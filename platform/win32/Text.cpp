@@ -17,8 +17,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
                                win32::ToSystem(wideText), wideLength);
 }
 
-// Windows names hold no control characters, so none is escaped.
-bool IsEscapedInShownName(WCHAR /*c*/) { return false; }
+// Windows names hold no control characters, so none is escaped here.
+int ShownNameEscape(WCHAR /*c*/) { return -1; }
 
 LPSTR CharNextA(LPCSTR current) { return ::CharNextA(current); }
 

@@ -170,6 +170,12 @@ inline std::vector<TCase> SharedCases() {
        kAlphaMd5Lower},
       {"a pattern that matches a file cannot be opened", kBoth, {alpha}, {"a.t?t"},
        TIcon::Error, OpenFailure("{dir}{sep}a.t?t", "pattern"), 1},
+      {"bidirectional formatting characters in names are shown escaped", kBoth,
+       {{"photo\u202Egpj.exe", F::File, kAlpha}, {"\u2066x\u2069\u200F.txt", F::File, kAlpha}},
+       {"photo\u202Egpj.exe", "\u2066x\u2069\u200F.txt"}, TIcon::Information,
+       header2 + Digested(1, kAlphaMd5, "photo\\u202Egpj.exe") +
+           Digested(2, kAlphaMd5, "\\u2066x\\u2069\\u200F.txt", kEqual) + "\n{clipboard}",
+       0, kAlphaMd5Lower},
   };
 }
 
@@ -182,7 +188,7 @@ inline std::vector<TCase> LinuxCases() {
        {{"say \"hi\".txt", F::File, kAlpha}, {"bad\xFF\xFEname", F::File, kAlpha}},
        {"say \"hi\".txt", "bad\xFF\xFEname"}, TIcon::Information,
        header2 + Digested(1, kAlphaMd5, "say \"hi\".txt") +
-           Digested(2, kAlphaMd5, "bad\xFF\xFEname", kEqual) + "\n{clipboard}",
+           Digested(2, kAlphaMd5, "bad\\xFF\\xFEname", kEqual) + "\n{clipboard}",
        0, kAlphaMd5Lower},
       {"a read that fails gives no digest", kLinux, {}, {"/proc/self/mem"}, TIcon::Error,
        "Exception EFReadError in module {module} at {offset}.\r\n"
@@ -196,16 +202,16 @@ inline std::vector<TCase> LinuxCases() {
 }
 
 // A name of single bytes as Linux shows it: its ASCII controls but tab
-// escaped; the bytes from 0x80 on in these names begin no UTF-8 character,
-// so they stay as they are.
-inline std::string ShownAsciiControls(const std::string& name) {
+// escaped, and the bytes from 0x80 on, which in these names begin no UTF-8
+// character, escaped as bytes.
+inline std::string ShownSingleBytes(const std::string& name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\n') shown += "\\n";
     else if (c == '\r') shown += "\\r";
-    else if ((byte < 0x20 && c != '\t') || byte == 0x7F)
+    else if ((byte < 0x20 && c != '\t') || byte >= 0x7F)
       shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
     else shown += c;
   }
@@ -252,6 +258,13 @@ inline std::vector<TCase> ShownNameCases() {
                     kEqual) +
            "\n{clipboard}",
        0, kAlphaMd5Lower},
+      {"bytes that are not UTF-8, 8-bit controls among them, are shown as bytes", kLinux,
+       {{"x\x9B" "2J", F::File, kAlpha}}, {"x\x9B" "2J"}, TIcon::Information,
+       "MD5 sums for 1 files:\n" + Digested(1, kAlphaMd5, "x\\x9B" "2J") + "\n{clipboard}", 0,
+       kAlphaMd5Lower},
+      {"the failure report shows bytes that are not UTF-8 as bytes", kLinux, {},
+       {"missing\x9B" "0m\xFF"}, TIcon::Error,
+       OpenFailure("{dir}{sep}missing\\x9B" "0m\\xFF", "missing"), 1},
       {"the failure report shows a missing name escaped", kLinux, {},
        {"missing\n\x1B[0m\xE2\x80\xA8"}, TIcon::Error,
        OpenFailure("{dir}{sep}missing\\n\\x1B[0m\\u2028", "missing"), 1},
@@ -400,7 +413,7 @@ inline std::vector<TCase> HostileCases() {
   for (std::size_t i = 0; i < byteNames.size(); ++i) {
     bytes.Fixtures.push_back({byteNames[i], F::File, kAlpha});
     bytes.Args.push_back(byteNames[i]);
-    bytes.Text += Digested(static_cast<int>(i) + 1, kAlphaMd5, ShownAsciiControls(byteNames[i]),
+    bytes.Text += Digested(static_cast<int>(i) + 1, kAlphaMd5, ShownSingleBytes(byteNames[i]),
                            i > 0 ? kEqual : "");
   }
   bytes.Text += "\n{clipboard}";

@@ -80,9 +80,9 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR, int, LPWSTR, int) {
   ADD_FAILURE() << "the clipboard step converted 8-bit text";
   return 0;
 }
-bool IsEscapedInShownName(WCHAR) {
+int ShownNameEscape(WCHAR) {
   ADD_FAILURE() << "the clipboard step showed a name";
-  return false;
+  return -1;
 }
 LPSTR CharNextA(LPCSTR text) {
   ADD_FAILURE() << "the clipboard step cut a text";

@@ -32,6 +32,24 @@ TEST(Raise, RecordsTheRaisingCodeAndTheClass) {
   }
 }
 
+// On every platform: no name can reorder what follows it and so pass for
+// another name; the characters next to those in the table stay as they are.
+TEST(ShownName, EscapesTheBidirectionalFormattingCharacters) {
+  struct TCase {
+    std::u16string Name;
+    std::u16string Shown;
+  };
+  const TCase cases[] = {
+      {u"photo\u202Egpj.exe", u"photo\\u202Egpj.exe"},
+      {u"\u200E\u200F", u"\\u200E\\u200F"},
+      {u"\u202A\u202B\u202C\u202D", u"\\u202A\\u202B\\u202C\\u202D"},
+      {u"\u2066\u2067\u2068\u2069", u"\\u2066\\u2067\\u2068\\u2069"},
+      {u"\u200D\u2010\u202F\u2065\u206A", u"\u200D\u2010\u202F\u2065\u206A"},
+      {u"\u05E9\u05DC\u05D5\u05DD.txt", u"\u05E9\u05DC\u05D5\u05DD.txt"},  // right-to-left letters
+  };
+  for (const TCase& c : cases) EXPECT_EQ(rtl::ShownName(c.Name), c.Shown);
+}
+
 TEST(NumberText, DecimalAndPaddedHex) {
   EXPECT_EQ(rtl::IntToStr(-42), "-42");
   EXPECT_EQ(rtl::IntToHex(0xAB, 8), "000000AB");

@@ -4,17 +4,14 @@
 // manager takes it, a detached child of ours keeps serving it, as the
 // desktop's command-line clipboard tools do, until another program takes
 // the selection.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtk/gtk.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
 #endif
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +23,7 @@ namespace {
 std::string clipboardText;
 bool ownsClipboard = false;
 bool keepingText = false;  // this process is the child that keeps the text
+std::vector<int> callersDescriptors;
 
 GtkClipboard* Clipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
 
@@ -53,27 +51,10 @@ bool CanServeClipboard() {
   return true;
 }
 
-// Inherited descriptors of files, directories, pipes and terminals, which a
-// caller may be waiting on to close; the display connection and GLib's own
-// wake-ups are sockets and event descriptors.
-std::vector<int> HeldFiles() {
-  std::vector<int> held;
-  DIR* directory = opendir("/proc/self/fd");
-  if (directory == nullptr) return held;
-  while (const dirent* entry = readdir(directory)) {
-    const int fd = static_cast<int>(std::strtol(entry->d_name, nullptr, 10));
-    struct stat status{};
-    if (fd <= STDERR_FILENO || fd == dirfd(directory) || fstat(fd, &status) != 0) continue;
-    if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode) || S_ISFIFO(status.st_mode) ||
-        isatty(fd) != 0)
-      held.push_back(fd);
-  }
-  closedir(directory);
-  return held;
-}
-
-// Leaves the run's session, terminal, files and working directory, so that
-// the child holds nothing its caller could wait for or fail to unmount.
+// Leaves the run's session, terminal, descriptors and working directory, so
+// that the child holds nothing its caller could wait for or fail to unmount:
+// a caller's socket or pipe reaches its end when the run ends. What stays
+// open is GLib's and GTK's own: the display connection and their wake-ups.
 void Detach() {
   setsid();
   const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
@@ -81,7 +62,7 @@ void Detach() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) dup2(null, fd);
     if (null > STDERR_FILENO) close(null);
   }
-  for (const int fd : HeldFiles()) close(fd);
+  for (const int fd : callersDescriptors) close(fd);
   if (chdir("/") != 0) _exit(0);
 }
 
@@ -133,6 +114,10 @@ bool OwnSelection() {
 }
 
 }  // namespace
+
+void LeaveToCaller(const int* callers, std::size_t count) {
+  callersDescriptors.assign(callers, callers + count);
+}
 
 bool SetClipboardText(const char* text, std::size_t length) {
   if (!CanServeClipboard()) return false;

@@ -13,7 +13,11 @@ enum TDesktopIcon { kDesktopIconNone, kDesktopIconInformation, kDesktopIconWarni
 
 struct TDesktopModule {
   // Opens the display (the layer asks once); false when none opens.
-  bool (*Open)();
+  // `callers` lists the descriptors above standard error that the process
+  // held before the module was loaded (its caller's, inherited): the child
+  // that keeps the clipboard closes them, and keeps only what GLib and GTK
+  // opened for themselves.
+  bool (*Open)(const int* callers, std::size_t count);
   // Shows a modal box and returns when the user closes it. The texts are
   // bytes; what is not UTF-8 in them shows as U+FFFD.
   void (*ShowBox)(const char* text, const char* caption, TDesktopIcon icon,

@@ -6,7 +6,8 @@
 
 namespace desktop {
 
-bool OpenDisplay() {
+bool OpenDisplay(const int* callers, std::size_t count) {
+  LeaveToCaller(callers, count);
   // The rest of the process runs in the C locale, whose texts (the failure
   // messages among them) must not change with the desktop's language.
   gtk_disable_setlocale();

@@ -7,9 +7,11 @@
 
 namespace desktop {
 
-bool OpenDisplay();
+bool OpenDisplay(const int* callers, std::size_t count);
 void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove);
 bool SetClipboardText(const char* text, std::size_t length);
+// The caller's descriptors, which the child that keeps the text closes.
+void LeaveToCaller(const int* callers, std::size_t count);
 // Claims the selection again where the display asks for a recent input.
 void RenewClipboard();
 void StoreClipboard();

@@ -103,21 +103,33 @@ class Output : public testing::Test {
   TTempDir FDir;
 };
 
-TEST_F(Output, AFullDeviceFailsTheRun) {
-  const TRun run = RunWithStdout(FDir.Path(), {"a.txt"}, [] {
-    const int full = open("/dev/full", O_WRONLY);
-    dup2(full, STDOUT_FILENO);
-  });
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, WriteFailure("No space left on device"));
+// Every text the terminal form writes to standard output: the report, the
+// about box, and the answers to --help and --version.
+const std::vector<std::vector<std::string>> kEveryOutput = {
+    {"a.txt"}, {}, {"--help"}, {"--version"}};
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string joined = "(";
+  for (const std::string& arg : args) joined += arg + ";";
+  return joined + ")";
 }
 
-TEST_F(Output, AClosedStandardOutputFailsTheRunForEveryBox) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"a.txt"},
-                                               std::vector<std::string>{}}) {
+TEST_F(Output, AFullDeviceFailsTheRunForEveryOutput) {
+  for (const std::vector<std::string>& args : kEveryOutput) {
+    const TRun run = RunWithStdout(FDir.Path(), args, [] {
+      const int full = open("/dev/full", O_WRONLY);
+      dup2(full, STDOUT_FILENO);
+    });
+    EXPECT_EQ(run.ExitCode, 1) << Joined(args);
+    EXPECT_EQ(run.Err, WriteFailure("No space left on device")) << Joined(args);
+  }
+}
+
+TEST_F(Output, AClosedStandardOutputFailsTheRunForEveryOutput) {
+  for (const std::vector<std::string>& args : kEveryOutput) {
     const TRun run = RunWithStdout(FDir.Path(), args, [] { close(STDOUT_FILENO); });
-    EXPECT_EQ(run.ExitCode, 1) << args.size();
-    EXPECT_EQ(run.Err, WriteFailure("Bad file descriptor")) << args.size();
+    EXPECT_EQ(run.ExitCode, 1) << Joined(args);
+    EXPECT_EQ(run.Err, WriteFailure("Bad file descriptor")) << Joined(args);
   }
 }
 

@@ -1,5 +1,6 @@
 // The text rules of the Linux layer: names shown with their control
-// characters escaped, and the failure report cut between UTF-8 characters.
+// characters and their bytes that are not UTF-8 escaped, and the failure
+// report cut between UTF-8 characters.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +13,7 @@
 
 namespace {
 
-TEST(PosixShownName, EscapesControlsAndSeparatorsAndNothingElse) {
+TEST(PosixShownName, EscapesControlsSeparatorsAndBytesThatAreNotUtf8AndNothingElse) {
   struct TCase {
     std::u16string Name;
     std::u16string Shown;
@@ -24,9 +25,10 @@ TEST(PosixShownName, EscapesControlsAndSeparatorsAndNothingElse) {
       {u"\x01\x1B[31m\x1F", u"\\x01\\x1B[31m\\x1F"},
       {u" ~\x7F", u" ~\\x7F"},
       {u"\x80\x85\x9B\x9F\xA0\xFF", u"\\x80\\x85\\x9B\\x9F\xA0\xFF"},  // C1, then printable
-      {u"\u2027\u2028\u2029\u202A", u"\u2027\\u2028\\u2029\u202A"},
+      {u"\u2027\u2028\u2029\u202A", u"\u2027\\u2028\\u2029\\u202A"},
       {u"back\\slash\\x41", u"back\\slash\\x41"},  // a backslash is no escape
-      {u"\xDC9B\xDC85", u"\xDC9B\xDC85"},  // bytes that are not UTF-8 stay bytes
+      {u"x\xDC9B" u"2J\xDC80\xDCFF", u"x\\x9B" u"2J\\x80\\xFF"},  // bytes that are not UTF-8
+      {u"\xDC7F\xDD00\xD800", u"\xDC7F\xDD00\xD800"},  // surrogates the bridge never makes
       {u"\U0001F600\uFEFF", u"\U0001F600\uFEFF"},
       {u"", u""},
   };
@@ -35,8 +37,10 @@ TEST(PosixShownName, EscapesControlsAndSeparatorsAndNothingElse) {
 
 TEST(PosixShownName, TakesAndGivesUtf8InItsEightBitForm) {
   EXPECT_EQ(rtl::ShownName(std::string("/tmp/a\nb\xE2\x80\xA8\xC2\x9B\xFF.txt")),
-            "/tmp/a\\nb\\u2028\\x9B\xFF.txt");
-  EXPECT_EQ(rtl::ShownName(std::string("/tmp/\xFF\xFE ok")), "/tmp/\xFF\xFE ok");
+            "/tmp/a\\nb\\u2028\\x9B\\xFF.txt");
+  EXPECT_EQ(rtl::ShownName(std::string("/tmp/x\x9B" "2J \xE2\x80\xAE")),
+            "/tmp/x\\x9B" "2J \\u202E");
+  EXPECT_EQ(rtl::ShownName(std::string("/tmp/\xC3\xA4 ok")), "/tmp/\xC3\xA4 ok");
 }
 
 TEST(PosixLeftCharacters, CutsBetweenUtf8Characters) {

@@ -63,9 +63,10 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Windows names hold no control characters, so a shown name is the name.
+// Windows names hold no control characters, so a shown name is the name
+// (but for the bidirectional formatting characters, escaped everywhere).
 TEST(TextRules, ShowNamesAsTheyAreAndCutByCharacters) {
-  const std::u16string wide = u"a\nb\x1B\x85\u2028";
+  const std::u16string wide = u"a\nb\x1B\x85\u2028\xDC9B";
   EXPECT_EQ(rtl::ShownName(wide), wide);
   EXPECT_EQ(rtl::ShownName(std::string("C:\\a\nb\x1B")), "C:\\a\nb\x1B");
   EXPECT_EQ(rtl::LeftCharacters("abcdef", 4), "abcd");
