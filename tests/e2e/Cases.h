@@ -122,8 +122,12 @@ inline std::vector<TCase> SharedCases() {
   const std::string header2 = "MD5 sums for 2 files:\n";
   return {
       {"about box without files", kBoth, {}, {}, TIcon::Information, kAboutText},
-      {"about box when the first argument is empty", kBoth, {alpha}, {"", "a.txt"},
-       TIcon::Information, kAboutText},
+      {"about box when every argument is empty", kBoth, {}, {"", ""}, TIcon::Information,
+       kAboutText},
+      {"an empty first argument before a file is skipped", kBoth, {alpha}, {"", "a.txt"},
+       TIcon::Information,
+       "MD5 sums for 1 files:\n" + Digested(1, kAlphaMd5, "a.txt") + "\n{clipboard}", 0,
+       kAlphaMd5Lower},
       {"one file", kBoth, {alpha}, {"a.txt"}, TIcon::Information,
        "MD5 sums for 1 files:\n" + Digested(1, kAlphaMd5, "a.txt") + "\n{clipboard}", 0,
        kAlphaMd5Lower},
@@ -163,10 +167,9 @@ inline std::vector<TCase> SharedCases() {
        header2 + Digested(1, kAlphaMd5, "with space.txt") +
            Digested(2, kAlphaMd5, "Привет 世界.txt", kEqual) + "\n{clipboard}",
        0, kAlphaMd5Lower},
-      {"arguments after an empty one are ignored", kBoth, {alpha, beta},
-       {"a.txt", "", "y.txt"}, TIcon::Information,
-       "MD5 sums for 1 files:\n" + Digested(1, kAlphaMd5, "a.txt") + "\n{clipboard}", 0,
-       kAlphaMd5Lower},
+      {"an empty argument between two files is skipped", kBoth, {alpha, beta},
+       {"a.txt", "", "y.txt"}, TIcon::Exclamation,
+       header2 + Digested(1, kAlphaMd5, "a.txt") + Digested(2, kBetaMd5, "y.txt", kNotEqual)},
       {"a pattern that matches a file cannot be opened", kBoth, {alpha}, {"a.t?t"},
        TIcon::Error, OpenFailure("{dir}{sep}a.t?t", "pattern"), 1},
   };
@@ -313,8 +316,10 @@ inline std::vector<TCase> WindowsCases() {
        header2 + Digested(1, kAlphaMd5, "file with spaces.txt") +
            Digested(2, kAlphaMd5, "file with spaces.txt", kEqual) + "\n{clipboard}",
        0, kAlphaMd5Lower},
-      {"a quoted empty first argument shows the about box", kWindows, {alpha},
-       {"\"\"", "a.txt"}, TIcon::Information, kAboutText},
+      {"a quoted empty first argument is skipped", kWindows, {alpha}, {"\"\"", "a.txt"},
+       TIcon::Information,
+       "MD5 sums for 1 files:\n" + Digested(1, kAlphaMd5, "a.txt") + "\n{clipboard}", 0,
+       kAlphaMd5Lower},
       {"quotes inside an argument vanish", kWindows, {alpha}, {"\"a\".txt"},
        TIcon::Information,
        "MD5 sums for 1 files:\n" + Digested(1, kAlphaMd5, "a.txt") + "\n{clipboard}", 0,
