@@ -126,6 +126,7 @@ struct TBox {
   HFONT Font;
   ::HWND Edit = nullptr;
   bool Done = false;
+  bool Wheeling = false;  // a wheel turn on its way to the edit control
 };
 
 ::HWND AddControl(::HWND box, const wchar_t* className, DWORD style, DWORD extendedStyle, int id,
@@ -137,55 +138,75 @@ struct TBox {
   return control;
 }
 
-// Sizes the box to its text, within its share of the work area, and puts
-// it in the middle of the work area: the icon at the top left, the text to
-// its right, the OK button at the bottom right.
+// The parts' sizes in pixels: the frame around the client area, the
+// margins, the icon, the button, and what the edit control adds around its
+// text (its edges, margins and scroll bar).
+struct TSize {
+  int X, Y;
+};
+
+struct TParts {
+  TSize Frame;
+  int MarginX, MarginY;
+  TSize Icon;  // 0 by 0 without an icon
+  TSize Button;
+  TSize EditChrome;
+};
+
+TParts PartsOf(::HWND window, const TBox& box, const TFontMeasures& font) {
+  RECT frame{0, 0, 0, 0};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)));
+  const DWORD margins = static_cast<DWORD>(::SendMessageW(box.Edit, EM_GETMARGINS, 0, 0));
+  const bool icon = IconOf(box.Type) != nullptr;
+  return {{static_cast<int>(frame.right - frame.left), static_cast<int>(frame.bottom - frame.top)},
+          font.DluX(kMarginDlu),
+          font.DluY(kMarginDlu),
+          {icon ? ::GetSystemMetrics(SM_CXICON) : 0, icon ? ::GetSystemMetrics(SM_CYICON) : 0},
+          {font.DluX(kButtonWidthDlu), font.DluY(kButtonHeightDlu)},
+          {2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL) +
+               LOWORD(margins) + HIWORD(margins),
+           2 * ::GetSystemMetrics(SM_CYEDGE)}};
+}
+
+// The text area: as wide as the widest line and as tall as the text, in
+// whole lines, within the box's share of the work area.
+TSize TextArea(HDC context, const TFontMeasures& font, const std::wstring& text,
+               const TParts& parts, const RECT& work) {
+  const int iconSpace = parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0;
+  const int widest = static_cast<int>(work.right - work.left) * kShareOfWork / 4 -
+                     parts.Frame.X - 2 * parts.MarginX - iconSpace - parts.EditChrome.X;
+  const int tallest = static_cast<int>(work.bottom - work.top) * kShareOfWork / 4 -
+                      parts.Frame.Y - 3 * parts.MarginY - parts.Button.Y - parts.EditChrome.Y;
+  const int width =
+      std::max(std::min<int>(TextSize(context, text, 0, false).cx, widest), parts.Button.X);
+  const int height = std::min<int>(TextSize(context, text, width, true).cy, tallest);
+  return {width, std::max(1, height / font.LineHeight) * font.LineHeight};
+}
+
+// Sizes the box to its text and puts it in the middle of the work area:
+// the icon at the top left, the text to its right, the OK button at the
+// bottom right.
 void LayOut(::HWND window, const TBox& box) {
+  const RECT work = PrimaryWorkArea();
   const TFontContext context(box.Font);
   const TFontMeasures font = MeasuresOf(context.Get());
-  const RECT work = PrimaryWorkArea();
-  const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
-  const DWORD style = static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
-  const DWORD extendedStyle = static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE));
-  RECT frame{0, 0, 0, 0};
-  ::AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
-  const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-
-  const int marginX = font.DluX(kMarginDlu), marginY = font.DluY(kMarginDlu);
-  const int iconWidth = ::GetSystemMetrics(SM_CXICON), iconHeight = ::GetSystemMetrics(SM_CYICON);
-  const int buttonWidth = font.DluX(kButtonWidthDlu), buttonHeight = font.DluY(kButtonHeightDlu);
-  const DWORD margins = static_cast<DWORD>(::SendMessageW(box.Edit, EM_GETMARGINS, 0, 0));
-  const int chromeX = 2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL) +
-                      LOWORD(margins) + HIWORD(margins);
-  const int chromeY = 2 * ::GetSystemMetrics(SM_CYEDGE);
-
-  // Everything but the text area, across and down.
-  const int besideText = frameWidth + 3 * marginX + (IconOf(box.Type) ? iconWidth + marginX : 0);
-  const int besideTextY = frameHeight + 3 * marginY + buttonHeight;
-  const int widest = workWidth * kShareOfWork / 4 - besideText - chromeX;
-  const int textWidth = std::max(std::min<int>(TextSize(context.Get(), box.Text, 0, false).cx,
-                                               widest),
-                                 buttonWidth);
-  const int tallest = workHeight * kShareOfWork / 4 - besideTextY - chromeY;
-  const int fullHeight = TextSize(context.Get(), box.Text, textWidth, true).cy;
-  // Whole lines only, so that none is cut at the bottom.
-  const int lines = std::max(1, std::min(fullHeight, tallest) / font.LineHeight);
-  const int editWidth = textWidth + chromeX, editHeight = lines * font.LineHeight + chromeY;
-
-  const int textLeft = marginX + (IconOf(box.Type) ? iconWidth + marginX : 0);
-  const int clientWidth = textLeft + editWidth + marginX;
-  const int buttonTop = marginY + std::max(editHeight, iconHeight) + marginY;
-  const int clientHeight = buttonTop + buttonHeight + marginY;
-  const int width = clientWidth + frameWidth, height = clientHeight + frameHeight;
-  ::SetWindowPos(window, nullptr, work.left + (workWidth - width) / 2,
-                 work.top + (workHeight - height) / 2, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  ::SetWindowPos(::GetDlgItem(window, kIconId), nullptr, marginX, marginY, iconWidth, iconHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  ::SetWindowPos(box.Edit, nullptr, textLeft, marginY, editWidth, editHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-  ::SetWindowPos(::GetDlgItem(window, IDOK), nullptr, clientWidth - marginX - buttonWidth,
-                 buttonTop, buttonWidth, buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  const TParts parts = PartsOf(window, box, font);
+  const TSize text = TextArea(context.Get(), font, box.Text, parts, work);
+  const int textLeft = parts.MarginX + (parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0);
+  const TSize edit{text.X + parts.EditChrome.X, text.Y + parts.EditChrome.Y};
+  const int clientWidth = textLeft + edit.X + parts.MarginX;
+  const int buttonTop = 2 * parts.MarginY + std::max(edit.Y, parts.Icon.Y);
+  const int width = clientWidth + parts.Frame.X;
+  const int height = buttonTop + parts.Button.Y + parts.MarginY + parts.Frame.Y;
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  ::SetWindowPos(window, nullptr, static_cast<int>(work.left + work.right - width) / 2,
+                 static_cast<int>(work.top + work.bottom - height) / 2, width, height, flags);
+  ::SetWindowPos(::GetDlgItem(window, kIconId), nullptr, parts.MarginX, parts.MarginY,
+                 parts.Icon.X, parts.Icon.Y, flags);
+  ::SetWindowPos(box.Edit, nullptr, textLeft, parts.MarginY, edit.X, edit.Y, flags);
+  ::SetWindowPos(::GetDlgItem(window, IDOK), nullptr, clientWidth - parts.MarginX - parts.Button.X,
+                 buttonTop, parts.Button.X, parts.Button.Y, flags);
 }
 
 void Initialize(::HWND window, TBox& box) {
@@ -216,12 +237,18 @@ INT_PTR CALLBACK BoxProcedure(::HWND window, UINT message, WPARAM wParam, LPARAM
       return FALSE;  // the focus is set
     case WM_COMMAND:
       // OK, Return, Space on OK, Escape and the close button all end it.
-      if (box != nullptr && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+      if (box != nullptr && HIWORD(wParam) == BN_CLICKED &&
+          (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
         box->Done = true;
       return TRUE;
     case WM_MOUSEWHEEL:
-      // The wheel scrolls the text wherever the focus is.
-      if (box != nullptr) ::SendMessageW(box->Edit, message, wParam, lParam);
+      // The wheel scrolls the text wherever the focus is; once, should the
+      // edit control hand the turn back up.
+      if (box != nullptr && !box->Wheeling) {
+        box->Wheeling = true;
+        ::SendMessageW(box->Edit, message, wParam, lParam);
+        box->Wheeling = false;
+      }
       return TRUE;
     default:
       return FALSE;
