@@ -6,6 +6,9 @@
 // After the harness's <windows.h>.
 #include <objbase.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
 
 namespace e2e::win32 {
 namespace {
@@ -268,6 +271,48 @@ std::wstring PressCopy(HWND box, const std::wstring& before) {
   return copied;
 }
 
+// The file's full path as the system names a process's image.
+std::wstring ImagePath(HANDLE process) {
+  wchar_t path[MAX_PATH * 4] = {};
+  DWORD size = MAX_PATH * 4;
+  return QueryFullProcessImageNameW(process, 0, path, &size) ? std::wstring(path, size)
+                                                               : std::wstring();
+}
+
+// The running processes of the program.
+std::vector<DWORD> ProcessesOf(const std::wstring& program) {
+  std::vector<DWORD> found;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+    if (process == nullptr) continue;
+    if (_wcsicmp(ImagePath(process).c_str(), program.c_str()) == 0)
+      found.push_back(entry.th32ProcessID);
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// A process of the program that was not running before, once it runs; null
+// when none comes in time.
+HANDLE NewProcessOf(const std::wstring& program, const std::vector<DWORD>& before) {
+  for (DWORD waited = 0; waited < kBoxTimeoutMs; waited += 20, Sleep(20)) {
+    for (const DWORD id : ProcessesOf(program)) {
+      if (std::find(before.begin(), before.end(), id) != before.end()) continue;
+      if (const HANDLE process =
+              OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id))
+        return process;
+    }
+  }
+  return nullptr;
+}
+
 // Reads the started program's box and clipboard, closes the box and waits
 // for the end.
 TRun Watch(HANDLE process, TClose close, bool pressCopy = false) {
@@ -302,7 +347,9 @@ TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
   return Watch(process.hProcess, close, pressCopy);
 }
 
-TRun RunShortcut(const std::wstring& shortcut, const std::wstring& parameters, TClose close) {
+TRun RunShortcut(const std::wstring& shortcut, const std::wstring& parameters,
+                 const std::wstring& program, TClose close) {
+  const std::vector<DWORD> before = ProcessesOf(program);
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   SHELLEXECUTEINFOW execute{};
   execute.cbSize = sizeof execute;
@@ -310,9 +357,14 @@ TRun RunShortcut(const std::wstring& shortcut, const std::wstring& parameters, T
   execute.lpFile = shortcut.c_str();
   execute.lpParameters = parameters.c_str();
   execute.nShow = SW_SHOWNORMAL;
-  const bool started = ShellExecuteExW(&execute) && execute.hProcess != nullptr;
+  const bool executed = ShellExecuteExW(&execute) != FALSE;
   if (SUCCEEDED(com)) CoUninitialize();
-  return started ? Watch(execute.hProcess, close) : TRun{};
+  if (!executed) return {};
+  // The shell starts a shortcut's target through the shortcut's own menu,
+  // and then gives no handle of the process.
+  const HANDLE process =
+      execute.hProcess != nullptr ? execute.hProcess : NewProcessOf(program, before);
+  return process != nullptr ? Watch(process, close) : TRun{};
 }
 
 const char* Name(TShownIcon icon) {

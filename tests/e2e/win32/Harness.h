@@ -99,10 +99,11 @@ TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
                 const std::wstring& folder, TClose close = TClose::OkCommand,
                 bool pressCopy = false);
 
-// The same for a shortcut the shell starts with the parameters, as the Send
-// To menu and a run of the shortcut with files do (ShellExecuteEx).
+// The same for a shortcut to the program (its full path) that the shell
+// starts with the parameters, as a run of the shortcut with files does
+// (ShellExecuteEx).
 TRun RunShortcut(const std::wstring& shortcut, const std::wstring& parameters,
-                 TClose close = TClose::OkCommand);
+                 const std::wstring& program, TClose close = TClose::OkCommand);
 
 // Whether an offset from the program's load address falls in its code.
 bool IsCodeOffset(const std::wstring& program, DWORD offset);
