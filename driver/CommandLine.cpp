@@ -26,11 +26,13 @@ std::u16string CommandArgW(std::size_t k) {
   return k < arguments.size() ? std::move(arguments[k]) : std::u16string();
 }
 
-std::vector<std::u16string> CommandFilesW() {
-  std::vector<std::u16string> arguments = SplitCommandLineW(
-      os::GetCommandLineW(), std::numeric_limits<std::size_t>::max());
+std::vector<std::u16string> SplitFilesW(const std::u16string& line) {
+  std::vector<std::u16string> arguments =
+      SplitCommandLineW(line, std::numeric_limits<std::size_t>::max());
   std::vector<std::u16string> files;
-  for (std::size_t i = 1; i < arguments.size() && !arguments[i].empty(); ++i)
-    files.push_back(std::move(arguments[i]));
+  for (std::size_t i = 1; i < arguments.size(); ++i)
+    if (!arguments[i].empty()) files.push_back(std::move(arguments[i]));
   return files;
 }
+
+std::vector<std::u16string> CommandFilesW() { return SplitFilesW(os::GetCommandLineW()); }

@@ -1,6 +1,8 @@
 // Sumvane's entry: the about box without files; otherwise every path is
 // classified and digested, the entries sorted and reported in one box.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../platform/OsApi.h"
 #include "../platform/RtlProgram.h"
@@ -38,11 +40,12 @@ void ShowReport(const TReport& report) {
 }
 
 int RunSumvane() {
-  if (CommandArgW(1).empty()) {
+  std::vector<std::u16string> files = CommandFilesW();
+  if (files.empty()) {
     ShowAbout();
     return 0;
   }
-  std::vector<TEntry> entries = ClassifyEntries(CommandFilesW());
+  std::vector<TEntry> entries = ClassifyEntries(std::move(files));
   SortEntries(entries);
   TReport report = BuildReport(entries);
   if (report.AllEqual) AppendAgreedDigest(report);

@@ -1,7 +1,7 @@
 // The command-line scanner on any UTF-16 text and any argument number: it
 // must agree with a split written here, in another way, from the rules:
 // quotes toggle and vanish, spaces outside quotes separate, nothing else
-// (not even a tab) does.
+// (not even a tab) does; and the files it gives are the non-empty arguments.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -53,6 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string line = Utf16Text(input);
 
   std::vector<std::u16string> expected = ReferenceSplit(line);
+  // The files are the non-empty arguments after the program's own.
+  std::vector<std::u16string> files(expected.begin() + 1, expected.end());
+  std::erase(files, std::u16string());
+  if (SplitFilesW(line) != files) std::abort();
   if (expected.size() > last + 1 && last + 1 != 0) expected.resize(last + 1);
   if (SplitCommandLineW(line, last) != expected) std::abort();
   return 0;

@@ -1,7 +1,7 @@
 # The Windows program's two packages, made by
 #   cmake --build --preset windows --target package
 # an installer (NSIS, platform/win32/Installer.nsi) and a portable zip of the
-# program with the README's Windows section as its README.txt.
+# program with a README.txt for its users (packaging/WindowsReadme.txt).
 # The program builds without NSIS; only its packages need it.
 find_program(SUMVANE_MAKENSIS makensis)
 if(NOT SUMVANE_MAKENSIS)
@@ -28,12 +28,13 @@ add_custom_command(OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${staging}/Sumvane
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:sumvane> ${staging}/Sumvane/sumvane.exe
-  COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
-          -DOUTPUT=${staging}/Sumvane/README.txt
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.txt
+          -DVERSION=${PROJECT_VERSION} -DOUTPUT=${staging}/Sumvane/README.txt
           -P ${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.cmake
   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
   COMMAND ${CMAKE_COMMAND} -E chdir ${staging} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip Sumvane
-  DEPENDS sumvane ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.cmake
+  DEPENDS sumvane ${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.txt
+          ${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.cmake
   COMMENT "Making the portable ${SUMVANE_PACKAGE_NAME}.zip"
   VERBATIM)
 

@@ -1,15 +1,10 @@
-# The README's Windows section as a text file for the portable zip, with
-# Windows line ends: cmake -DREADME=README.md -DOUTPUT=README.txt -P this.
-file(READ ${README} readme)
-string(FIND "${readme}" "\n## Windows\n" start)
-if(start EQUAL -1)
-  message(FATAL_ERROR "${README} has no Windows section")
-endif()
-math(EXPR start "${start} + 1")
-string(SUBSTRING "${readme}" ${start} -1 section)
-string(FIND "${section}" "\n## " end)
-string(SUBSTRING "${section}" 0 ${end} section)
-string(REGEX REPLACE "^## Windows\n" "Sumvane for Windows\n===================\n" section "${section}")
-string(STRIP "${section}" section)
-string(REPLACE "\n" "\r\n" section "${section}\n")
-file(WRITE ${OUTPUT} "${section}")
+# The portable zip's README.txt, written for the people who unpack it: the
+# text of WindowsReadme.txt with the version filled in and Windows line
+# ends, for Notepad:
+#   cmake -DINPUT=WindowsReadme.txt -DVERSION=1.0.0 -DOUTPUT=README.txt -P this
+file(READ ${INPUT} text)
+string(CONFIGURE "${text}" text @ONLY)
+# A checkout with Windows line ends must not get doubled carriage returns.
+string(REPLACE "\r" "" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${OUTPUT} "${text}")

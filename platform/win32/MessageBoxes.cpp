@@ -1,4 +1,6 @@
-// The system's message boxes.
+// The system's message boxes; a text too tall for the screen goes to the
+// scrolling box instead, which the system's box does not do.
+#include "ReportBox.h"
 #include "Win32.h"
 
 namespace os {
@@ -8,8 +10,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
 }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
-  return ::MessageBoxW(static_cast<::HWND>(owner), win32::ToSystem(text),
-                       win32::ToSystem(caption), type);
+  const wchar_t* shown = win32::ToSystem(text);
+  if (owner == nullptr && win32::ScrollingBoxTakes(type) && !win32::FitsMessageBox(shown))
+    return win32::ScrollingMessageBox(shown, win32::ToSystem(caption), type);
+  return ::MessageBoxW(static_cast<::HWND>(owner), shown, win32::ToSystem(caption), type);
 }
 
 }  // namespace os

@@ -32,4 +32,21 @@ TEST(SplitCommandLineW, StopsAfterTheLastArgumentAsked) {
             (std::vector<std::u16string>{u"prog", u"a"}));
 }
 
+// An empty argument names no file and ends nothing: the shell gives one
+// after a shortcut's target, and anyone can quote one.
+TEST(SplitFilesW, SkipsEmptyArgumentsWhereverTheyStand) {
+  const TSplitCase cases[] = {
+      {u"prog", {}},
+      {u"prog  ", {}},
+      {u"prog \"\" \"\"", {}},
+      {u"\"C:\\Sumvane\\sumvane.exe\"  C:\\a.txt \"C:\\d with space.txt\"",
+       {u"C:\\a.txt", u"C:\\d with space.txt"}},
+      {u"prog a.txt  c.txt", {u"a.txt", u"c.txt"}},
+      {u"prog a.txt \"\" c.txt ", {u"a.txt", u"c.txt"}},
+      {u"prog \"a b\"\ttab", {u"a b\ttab"}},
+  };
+  for (const TSplitCase& c : cases)
+    EXPECT_EQ(SplitFilesW(c.Line), c.Arguments) << std::u16string(c.Line).size();
+}
+
 }  // namespace

@@ -3,6 +3,12 @@
 #include <cstdlib>
 
 #include "Harness.h"
+// After the harness's <windows.h>.
+#include <objbase.h>
+#include <shellapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
 
 namespace e2e::win32 {
 namespace {
@@ -30,15 +36,21 @@ BOOL CALLBACK FindBoxOfProcess(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
+// The box's text: the message box's static, or the edit control of the
+// box that scrolls.
+HWND TextControl(HWND box) {
+  if (const HWND text = GetDlgItem(box, kDialogTextId)) return text;
+  return FindWindowExW(box, nullptr, L"Edit", nullptr);
+}
+
 // The visible dialog of the process, or null once the process has ended or
 // the time is up.
-HWND WaitForBox(const PROCESS_INFORMATION& process) {
+HWND WaitForBox(HANDLE process) {
   for (DWORD waited = 0; waited < kBoxTimeoutMs; waited += 20) {
-    TSearch search{process.dwProcessId, nullptr};
+    TSearch search{GetProcessId(process), nullptr};
     EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
-    if (search.Box != nullptr && GetDlgItem(search.Box, kDialogTextId) != nullptr)
-      return search.Box;
-    if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) return nullptr;
+    if (search.Box != nullptr && TextControl(search.Box) != nullptr) return search.Box;
+    if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return nullptr;
   }
   return nullptr;
 }
@@ -173,13 +185,46 @@ TShownIcon ShownIcon(HWND box) {
   return TShownIcon::None;
 }
 
+bool Within(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// Where the box and its OK button stand, before anything moves them.
+void ReadPlace(HWND box, TBox& read) {
+  RECT work, place, ok;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(box, &place);
+  const HWND button = GetDlgItem(box, IDOK);
+  read.WithinWorkArea = Within(place, work);
+  read.OkShown = button != nullptr && IsWindowVisible(button) && GetWindowRect(button, &ok) &&
+                 Within(ok, place) && Within(ok, work);
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  read.OkFocused = button != nullptr &&
+                   GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread) &&
+                   thread.hwndFocus == button;
+  read.Foreground = GetForegroundWindow() == box;
+}
+
+// The edit control needs a carriage return before each line feed; the
+// program gave line feeds only.
+std::wstring WithoutCarriageReturns(std::wstring text) {
+  for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at))
+    text.erase(at, 1);
+  return text;
+}
+
 TBox ReadBox(HWND box) {
   TBox read;
   wchar_t caption[256] = {};
   GetWindowTextW(box, caption, 256);
   read.Caption = caption;
-  read.Text = WindowText(GetDlgItem(box, kDialogTextId));
+  const HWND text = TextControl(box);
+  read.Scrolls = GetDlgItem(box, kDialogTextId) == nullptr;
+  read.Text = read.Scrolls ? WithoutCarriageReturns(WindowText(text)) : WindowText(text);
   read.Topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  ReadPlace(box, read);
   read.Icon = ShownIcon(box);
   return read;
 }
@@ -189,30 +234,137 @@ void PressOk(HWND box) {
                reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
 }
 
-}  // namespace
+// A key pressed and let go in the box, with Ctrl held when asked.
+void PressKey(HWND box, WORD key, bool control = false) {
+  if (GetForegroundWindow() != box) SetForegroundWindow(box);
+  std::vector<INPUT> keys;
+  const auto add = [&](WORD code, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.dwFlags = flags;
+    keys.push_back(input);
+  };
+  if (control) add(VK_CONTROL, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  if (control) add(VK_CONTROL, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
 
-TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
-                const std::wstring& folder) {
+void Close(HWND box, TClose close) {
+  switch (close) {
+    case TClose::OkCommand: PressOk(box); break;
+    case TClose::ReturnKey: PressKey(box, VK_RETURN); break;
+    case TClose::EscapeKey: PressKey(box, VK_ESCAPE); break;
+    case TClose::SpaceKey: PressKey(box, VK_SPACE); break;
+    case TClose::CloseButton: PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+  }
+}
+
+// Ctrl+C in the box, and what it put on the clipboard once it changed.
+std::wstring PressCopy(HWND box, const std::wstring& before) {
+  PressKey(box, 'C', true);
+  std::wstring copied = before;
+  for (int attempt = 0; attempt < 100 && copied == before; ++attempt, Sleep(20))
+    copied = ClipboardText();
+  return copied;
+}
+
+// The file's full path as the system names a process's image.
+std::wstring ImagePath(HANDLE process) {
+  wchar_t path[MAX_PATH * 4] = {};
+  DWORD size = MAX_PATH * 4;
+  return QueryFullProcessImageNameW(process, 0, path, &size) ? std::wstring(path, size)
+                                                               : std::wstring();
+}
+
+// The running processes of the program.
+std::vector<DWORD> ProcessesOf(const std::wstring& program) {
+  std::vector<DWORD> found;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more;
+       more = Process32NextW(snapshot, &entry)) {
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+    if (process == nullptr) continue;
+    if (_wcsicmp(ImagePath(process).c_str(), program.c_str()) == 0)
+      found.push_back(entry.th32ProcessID);
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+// A process of the program that was not running before, once it runs; null
+// when none comes in time.
+HANDLE NewProcessOf(const std::wstring& program, const std::vector<DWORD>& before) {
+  for (DWORD waited = 0; waited < kBoxTimeoutMs; waited += 20, Sleep(20)) {
+    for (const DWORD id : ProcessesOf(program)) {
+      if (std::find(before.begin(), before.end(), id) != before.end()) continue;
+      if (const HANDLE process =
+              OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id))
+        return process;
+    }
+  }
+  return nullptr;
+}
+
+// Reads the started program's box and clipboard, closes the box and waits
+// for the end.
+TRun Watch(HANDLE process, TClose close, bool pressCopy = false) {
   TRun run;
-  std::wstring line = commandLine;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  run.Started = CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
-                               nullptr, folder.c_str(), &startup, &process) != FALSE;
-  if (!run.Started) return run;
-  CloseHandle(process.hThread);
+  run.Started = true;
   if (const HWND box = WaitForBox(process)) {
     run.BoxShown = true;
     run.Box = ReadBox(box);
     run.ClipboardWhileOpen = ClipboardText();
-    PressOk(box);
+    if (pressCopy) run.Copied = PressCopy(box, run.ClipboardWhileOpen);
+    Close(box, close);
   }
-  run.Ended = WaitForSingleObject(process.hProcess, kEndTimeoutMs) == WAIT_OBJECT_0;
-  if (!run.Ended) TerminateProcess(process.hProcess, 255);
-  GetExitCodeProcess(process.hProcess, &run.ExitCode);
-  CloseHandle(process.hProcess);
+  run.Ended = WaitForSingleObject(process, kEndTimeoutMs) == WAIT_OBJECT_0;
+  if (!run.Ended) TerminateProcess(process, 255);
+  GetExitCodeProcess(process, &run.ExitCode);
+  CloseHandle(process);
   return run;
+}
+
+}  // namespace
+
+TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
+                const std::wstring& folder, TClose close, bool pressCopy) {
+  std::wstring line = commandLine;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.c_str(), &startup, &process))
+    return {};
+  CloseHandle(process.hThread);
+  return Watch(process.hProcess, close, pressCopy);
+}
+
+TRun RunShortcut(const std::wstring& shortcut, const std::wstring& parameters,
+                 const std::wstring& program, TClose close) {
+  const std::vector<DWORD> before = ProcessesOf(program);
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  SHELLEXECUTEINFOW execute{};
+  execute.cbSize = sizeof execute;
+  execute.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  execute.lpFile = shortcut.c_str();
+  execute.lpParameters = parameters.c_str();
+  execute.nShow = SW_SHOWNORMAL;
+  const bool executed = ShellExecuteExW(&execute) != FALSE;
+  if (SUCCEEDED(com)) CoUninitialize();
+  if (!executed) return {};
+  // The shell starts a shortcut's target through the shortcut's own menu,
+  // and then gives no handle of the process.
+  const HANDLE process =
+      execute.hProcess != nullptr ? execute.hProcess : NewProcessOf(program, before);
+  return process != nullptr ? Watch(process, close) : TRun{};
 }
 
 const char* Name(TShownIcon icon) {

@@ -87,14 +87,16 @@ TShownIcon Expected(TIcon icon) {
   return TShownIcon::None;
 }
 
-void Check(const TCase& c) {
+// Runs the case, closes its box as asked, and checks what it showed; the
+// run is left for further checks.
+void Check(const TCase& c, TRun& run, TClose close = TClose::OkCommand) {
   TFolder folder;
   THolders holders;
   ASSERT_TRUE(LayOut(folder, c, holders));
   ASSERT_TRUE(PutClipboardText(kUntouched));
   const std::string dir = Utf8(folder.Path());
   const std::wstring line = CommandLine(c, dir);
-  const TRun run = RunProgram(Program(), line, folder.Path());
+  run = RunProgram(Program(), line, folder.Path(), close);
   ASSERT_TRUE(run.Started) << "cannot start " << Utf8(Program()) << ", error "
                            << GetLastError() << ", line of " << line.size();
   ASSERT_TRUE(run.BoxShown) << "no box; exit code " << run.ExitCode;
@@ -121,7 +123,10 @@ void Check(const TCase& c) {
 
 class EndToEnd : public testing::TestWithParam<TCase> {};
 
-TEST_P(EndToEnd, ShowsWhatTheCaseExpects) { Check(GetParam()); }
+TEST_P(EndToEnd, ShowsWhatTheCaseExpects) {
+  TRun run;
+  Check(GetParam(), run);
+}
 
 std::vector<TCase> WindowsTable() {
   std::vector<TCase> table;
@@ -134,5 +139,61 @@ std::vector<TCase> WindowsTable() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EndToEnd, testing::ValuesIn(WindowsTable()), CaseName);
+
+// A report taller than the screen comes in a box that scrolls: the box and
+// its OK button stay on the screen, the button has the focus, the box holds
+// every line, and Return closes it as it closes a message box.
+class LongReport : public testing::TestWithParam<int> {};
+
+TEST_P(LongReport, ScrollsWithinTheScreen) {
+  TRun run;
+  Check(ManyFilesCase(GetParam()), run, TClose::ReturnKey);
+  EXPECT_TRUE(run.Box.Scrolls);
+  EXPECT_TRUE(run.Box.WithinWorkArea);
+  EXPECT_TRUE(run.Box.OkShown);
+  EXPECT_TRUE(run.Box.OkFocused);
+  EXPECT_TRUE(run.Box.Foreground);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LongReport, testing::Values(60, 4096));
+
+// The whole box as Ctrl+C copies a message box on Windows (Wine's copies
+// nothing): caption, text and buttons between rules.
+std::string CopiedBox(const std::string& text) {
+  const std::string rule = "---------------------------\r\n";
+  return rule + kCaption + "\r\n" + rule + ReplaceAll(text, "\n", "\r\n") + "\r\n" + rule +
+         "OK   \r\n" + rule;
+}
+
+// Every way a user ends a message box ends the box that scrolls, and Ctrl+C
+// copies it as Ctrl+C copies a message box.
+class LongReportCloses : public testing::TestWithParam<TClose> {};
+
+TEST_P(LongReportCloses, AsAMessageBoxDoes) {
+  const TCase c = ManyFilesCase(60);
+  TFolder folder;
+  THolders holders;
+  ASSERT_TRUE(LayOut(folder, c, holders));
+  const std::string dir = Utf8(folder.Path());
+  const TRun run = RunProgram(Program(), CommandLine(c, dir), folder.Path(), GetParam(), true);
+  ASSERT_TRUE(run.BoxShown);
+  EXPECT_TRUE(run.Box.Scrolls);
+  EXPECT_EQ(Utf8(run.Copied), CopiedBox(Expand(c.Text, dir)));
+  EXPECT_TRUE(run.Ended);
+  EXPECT_EQ(run.ExitCode, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LongReportCloses,
+                         testing::Values(TClose::EscapeKey, TClose::SpaceKey,
+                                         TClose::CloseButton));
+
+// A report that fits stays in the system's message box.
+TEST(ShortReport, StaysTheSystemsMessageBox) {
+  TRun run;
+  Check(ManyFilesCase(3), run, TClose::ReturnKey);
+  EXPECT_FALSE(run.Box.Scrolls);
+  EXPECT_TRUE(run.Box.WithinWorkArea);
+  EXPECT_TRUE(run.Box.OkFocused);
+}
 
 }  // namespace

@@ -65,24 +65,45 @@ const char* Name(TShownIcon icon);
 
 struct TBox {
   std::wstring Caption;
-  std::wstring Text;
+  std::wstring Text;  // line feeds only, as the program gave it
   bool Topmost = false;
   TShownIcon Icon = TShownIcon::None;
+  // The text is in a scrolling edit control, not the message box's static.
+  bool Scrolls = false;
+  bool Foreground = false;
+  // The box lies within the work area, and so does its OK button, which is
+  // visible and has the focus.
+  bool WithinWorkArea = false;
+  bool OkShown = false;
+  bool OkFocused = false;
 };
+
+// How the box is closed once read: by its OK command, or as a user closes
+// it: a key pressed, or the close button of its caption.
+enum class TClose { OkCommand, ReturnKey, EscapeKey, SpaceKey, CloseButton };
 
 struct TRun {
   bool Started = false;
   bool BoxShown = false;
   TBox Box;
   std::wstring ClipboardWhileOpen;
+  // What Ctrl+C in the box put on the clipboard, when it was pressed.
+  std::wstring Copied;
   bool Ended = false;
   DWORD ExitCode = 0;
 };
 
 // Starts the program with the command line in the folder, waits for its
-// message box, reads it and the clipboard, presses OK and waits for the end.
+// message box, reads it and the clipboard, closes it and waits for the end.
 TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
-                const std::wstring& folder);
+                const std::wstring& folder, TClose close = TClose::OkCommand,
+                bool pressCopy = false);
+
+// The same for a shortcut to the program (its full path) that the shell
+// starts with the parameters, as a run of the shortcut with files does
+// (ShellExecuteEx).
+TRun RunShortcut(const std::wstring& shortcut, const std::wstring& parameters,
+                 const std::wstring& program, TClose close = TClose::OkCommand);
 
 // Whether an offset from the program's load address falls in its code.
 bool IsCodeOffset(const std::wstring& program, DWORD offset);

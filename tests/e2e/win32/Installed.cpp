@@ -1,9 +1,12 @@
 // The harness's reading of one run, for the installer's check: runs an
-// installed program on the files given and prints what its box showed; or
+// installed program on the files given, or has the shell start a shortcut
+// with them as Explorer's Send To does, and prints what its box showed; or
 // prints the program a shortcut starts, as the shell resolves it.
 //   e2e_installed run PROGRAM FOLDER FILE...
+//   e2e_installed sendto SHORTCUT PROGRAM FILE...
 //   e2e_installed link SHORTCUT
-// Output is UTF-8: caption, icon and exit code, one a line, then the text.
+// Output is UTF-8: caption, icon, exit code and the clipboard's text while
+// the box was open, one a line, then the box's text.
 #include <shlobj.h>
 
 #include <cstdio>
@@ -14,19 +17,25 @@ namespace {
 
 using namespace e2e::win32;
 
-int Run(const std::wstring& program, const std::wstring& folder, int count, wchar_t** files) {
-  std::wstring line = L"\"" + program + L"\"";
+// The files as the shell writes them after a program: each after one
+// space, quoted when it holds one.
+std::wstring Arguments(int count, wchar_t** files) {
+  std::wstring line;
   for (int i = 0; i < count; ++i) {
     const std::wstring file = files[i];
     line += file.find(L' ') == std::wstring::npos ? L" " + file : L" \"" + file + L"\"";
   }
-  const TRun run = RunProgram(program, line, folder);
+  return line;
+}
+
+int Print(const TRun& run, const std::wstring& started) {
   if (!run.Started || !run.BoxShown) {
-    std::fprintf(stderr, "%s showed no box\n", Utf8(program).c_str());
+    std::fprintf(stderr, "%s showed no box\n", Utf8(started).c_str());
     return 1;
   }
-  std::printf("caption: %s\nicon: %s\nexit: %lu\n%s\n", Utf8(run.Box.Caption).c_str(),
-              Name(run.Box.Icon), static_cast<unsigned long>(run.ExitCode),
+  std::printf("caption: %s\nicon: %s\nexit: %lu\nclipboard: %s\n%s\n",
+              Utf8(run.Box.Caption).c_str(), Name(run.Box.Icon),
+              static_cast<unsigned long>(run.ExitCode), Utf8(run.ClipboardWhileOpen).c_str(),
               Utf8(run.Box.Text).c_str());
   return run.Ended ? 0 : 1;
 }
@@ -54,8 +63,20 @@ int PrintTarget(const std::wstring& shortcut) {
 
 int wmain(int argc, wchar_t** argv) {
   const std::wstring mode = argc > 1 ? argv[1] : L"";
-  if (mode == L"run" && argc >= 4) return Run(argv[2], argv[3], argc - 4, argv + 4);
+  if (mode == L"run" && argc >= 4) {
+    const std::wstring program = argv[2];
+    const std::wstring line = L"\"" + program + L"\"" + Arguments(argc - 4, argv + 4);
+    return Print(RunProgram(program, line, argv[3]), program);
+  }
+  if (mode == L"sendto" && argc >= 5) {
+    // The shell puts its own space after the shortcut's target.
+    const std::wstring parameters = Arguments(argc - 4, argv + 4).substr(1);
+    return Print(RunShortcut(argv[2], parameters, argv[3]), argv[2]);
+  }
   if (mode == L"link" && argc == 3) return PrintTarget(argv[2]);
-  std::fprintf(stderr, "usage: e2e_installed run PROGRAM FOLDER FILE... | link SHORTCUT\n");
+  std::fprintf(stderr,
+               "usage: e2e_installed run PROGRAM FOLDER FILE...\n"
+               "       e2e_installed sendto SHORTCUT PROGRAM FILE...\n"
+               "       e2e_installed link SHORTCUT\n");
   return 2;
 }

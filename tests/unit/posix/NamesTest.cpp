@@ -59,7 +59,8 @@ TEST(PosixCommandLine, IsBuiltAsTheShellBuildsItAndScansBackToTheArguments) {
   EXPECT_EQ(std::u16string(os::GetCommandLineW()),
             u"/usr/bin/sumvane \"a b.txt\" \"say \uF022hi\uF022\" x\xDCFF  after");
   EXPECT_EQ(CommandFilesW(),
-            (std::vector<std::u16string>{u"a b.txt", u"say \uF022hi\uF022", u"x\xDCFF"}));
+            (std::vector<std::u16string>{u"a b.txt", u"say \uF022hi\uF022", u"x\xDCFF",
+                                         u"after"}));
   EXPECT_EQ(WideToBytes(CommandArgW(2).c_str()), quoted);
 }
 

@@ -1,0 +1,365 @@
+// The scrolling box: a dialog of its own with the message box's caption,
+// icon, font and one OK button, and the text in a read-only edit control.
+#include "ReportBox.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "Win32.h"
+
+namespace os::win32 {
+namespace {
+
+constexpr int kTextId = 100;
+constexpr int kIconId = 101;
+// The box takes at most this share of the work area, as the system's box
+// does for its text.
+constexpr int kShareOfWork = 3;  // quarters
+// The message box's own spacing, in dialog units: its margins and its
+// buttons' size.
+constexpr int kMarginDlu = 7;
+constexpr int kButtonWidthDlu = 50;
+constexpr int kButtonHeightDlu = 14;
+
+// The font the system's message box writes with, released at the end.
+class TMessageFont {
+ public:
+  TMessageFont() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+      FFont = ::CreateFontIndirectW(&metrics.lfMessageFont);
+  }
+  TMessageFont(const TMessageFont&) = delete;
+  TMessageFont& operator=(const TMessageFont&) = delete;
+  ~TMessageFont() {
+    if (FFont != nullptr) ::DeleteObject(FFont);
+  }
+  HFONT Get() const {
+    return FFont != nullptr ? FFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  }
+
+ private:
+  HFONT FFont = nullptr;
+};
+
+// A screen device context with a font selected, restored at the end.
+class TFontContext {
+ public:
+  explicit TFontContext(HFONT font) : FContext(::GetDC(nullptr)) {
+    FOld = ::SelectObject(FContext, font);
+  }
+  TFontContext(const TFontContext&) = delete;
+  TFontContext& operator=(const TFontContext&) = delete;
+  ~TFontContext() {
+    ::SelectObject(FContext, FOld);
+    ::ReleaseDC(nullptr, FContext);
+  }
+  HDC Get() const { return FContext; }
+
+ private:
+  HDC FContext;
+  HGDIOBJ FOld;
+};
+
+// The font's measures: its line height and its dialog units in pixels.
+struct TFontMeasures {
+  int LineHeight;
+  int AverageWidth;
+
+  int DluX(int units) const { return ::MulDiv(units, AverageWidth, 4); }
+  int DluY(int units) const { return ::MulDiv(units, LineHeight, 8); }
+};
+
+TFontMeasures MeasuresOf(HDC context) {
+  TEXTMETRICW metrics{};
+  ::GetTextMetricsW(context, &metrics);
+  static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  SIZE letters{};
+  ::GetTextExtentPoint32W(context, kLetters, 52, &letters);
+  return {static_cast<int>(metrics.tmHeight), static_cast<int>((letters.cx / 26 + 1) / 2)};
+}
+
+// The text's size when written in lines of at most `width` pixels, wrapped
+// at words when `wrap`; otherwise its widest line sets the width.
+SIZE TextSize(HDC context, const std::wstring& text, int width, bool wrap) {
+  RECT place{0, 0, width, 0};
+  ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &place,
+              DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : 0));
+  return {place.right - place.left, place.bottom - place.top};
+}
+
+RECT PrimaryWorkArea() {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ::GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor.rcWork;
+}
+
+// Line feeds as the edit control needs them, each after a carriage return.
+std::wstring WithCarriageReturns(const wchar_t* text) {
+  std::wstring lines;
+  for (const wchar_t* c = text; *c != L'\0'; ++c) {
+    if (*c == L'\n' && (c == text || c[-1] != L'\r')) lines += L'\r';
+    lines += *c;
+  }
+  return lines;
+}
+
+::LPCWSTR SystemIcon(WORD id) { return reinterpret_cast<::LPCWSTR>(static_cast<ULONG_PTR>(id)); }
+
+::LPCWSTR IconOf(unsigned type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return SystemIcon(32513);         // IDI_HAND
+    case MB_ICONQUESTION: return SystemIcon(32514);     // IDI_QUESTION
+    case MB_ICONEXCLAMATION: return SystemIcon(32515);  // IDI_EXCLAMATION
+    case MB_ICONASTERISK: return SystemIcon(32516);     // IDI_ASTERISK
+    default: return nullptr;
+  }
+}
+
+struct TBox {
+  std::wstring Text;  // with carriage returns
+  const wchar_t* Caption;
+  unsigned Type;
+  HFONT Font;
+  ::HWND Edit = nullptr;
+  bool Done = false;
+  bool Wheeling = false;  // a wheel turn on its way to the edit control
+};
+
+::HWND AddControl(::HWND box, const wchar_t* className, DWORD style, DWORD extendedStyle, int id,
+                HFONT font) {
+  const ::HWND control = ::CreateWindowExW(
+      extendedStyle, className, nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, box,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return control;
+}
+
+// The parts' sizes in pixels: the frame around the client area, the
+// margins, the icon, the button, and what the edit control adds around its
+// text (its edges, margins and scroll bar).
+struct TSize {
+  int X, Y;
+};
+
+struct TParts {
+  TSize Frame;
+  int MarginX, MarginY;
+  TSize Icon;  // 0 by 0 without an icon
+  TSize Button;
+  TSize EditChrome;
+};
+
+TParts PartsOf(::HWND window, const TBox& box, const TFontMeasures& font) {
+  RECT frame{0, 0, 0, 0};
+  ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)));
+  const DWORD margins = static_cast<DWORD>(::SendMessageW(box.Edit, EM_GETMARGINS, 0, 0));
+  const bool icon = IconOf(box.Type) != nullptr;
+  return {{static_cast<int>(frame.right - frame.left), static_cast<int>(frame.bottom - frame.top)},
+          font.DluX(kMarginDlu),
+          font.DluY(kMarginDlu),
+          {icon ? ::GetSystemMetrics(SM_CXICON) : 0, icon ? ::GetSystemMetrics(SM_CYICON) : 0},
+          {font.DluX(kButtonWidthDlu), font.DluY(kButtonHeightDlu)},
+          {2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL) +
+               LOWORD(margins) + HIWORD(margins),
+           2 * ::GetSystemMetrics(SM_CYEDGE)}};
+}
+
+// The text area: as wide as the widest line and as tall as the text, in
+// whole lines, within the box's share of the work area.
+TSize TextArea(HDC context, const TFontMeasures& font, const std::wstring& text,
+               const TParts& parts, const RECT& work) {
+  const int iconSpace = parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0;
+  const int widest = static_cast<int>(work.right - work.left) * kShareOfWork / 4 -
+                     parts.Frame.X - 2 * parts.MarginX - iconSpace - parts.EditChrome.X;
+  const int tallest = static_cast<int>(work.bottom - work.top) * kShareOfWork / 4 -
+                      parts.Frame.Y - 3 * parts.MarginY - parts.Button.Y - parts.EditChrome.Y;
+  const int width =
+      std::max(std::min<int>(TextSize(context, text, 0, false).cx, widest), parts.Button.X);
+  const int height = std::min<int>(TextSize(context, text, width, true).cy, tallest);
+  return {width, std::max(1, height / font.LineHeight) * font.LineHeight};
+}
+
+// Sizes the box to its text and puts it in the middle of the work area:
+// the icon at the top left, the text to its right, the OK button at the
+// bottom right.
+void LayOut(::HWND window, const TBox& box) {
+  const RECT work = PrimaryWorkArea();
+  const TFontContext context(box.Font);
+  const TFontMeasures font = MeasuresOf(context.Get());
+  const TParts parts = PartsOf(window, box, font);
+  const TSize text = TextArea(context.Get(), font, box.Text, parts, work);
+  const int textLeft = parts.MarginX + (parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0);
+  const TSize edit{text.X + parts.EditChrome.X, text.Y + parts.EditChrome.Y};
+  const int clientWidth = textLeft + edit.X + parts.MarginX;
+  const int buttonTop = 2 * parts.MarginY + std::max(edit.Y, parts.Icon.Y);
+  const int width = clientWidth + parts.Frame.X;
+  const int height = buttonTop + parts.Button.Y + parts.MarginY + parts.Frame.Y;
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  ::SetWindowPos(window, nullptr, static_cast<int>(work.left + work.right - width) / 2,
+                 static_cast<int>(work.top + work.bottom - height) / 2, width, height, flags);
+  ::SetWindowPos(::GetDlgItem(window, kIconId), nullptr, parts.MarginX, parts.MarginY,
+                 parts.Icon.X, parts.Icon.Y, flags);
+  ::SetWindowPos(box.Edit, nullptr, textLeft, parts.MarginY, edit.X, edit.Y, flags);
+  ::SetWindowPos(::GetDlgItem(window, IDOK), nullptr, clientWidth - parts.MarginX - parts.Button.X,
+                 buttonTop, parts.Button.X, parts.Button.Y, flags);
+}
+
+void Initialize(::HWND window, TBox& box) {
+  ::SetWindowTextW(window, box.Caption);
+  if (const ::LPCWSTR icon = IconOf(box.Type)) {
+    const ::HWND shown = AddControl(window, L"STATIC", SS_ICON, 0, kIconId, box.Font);
+    ::SendMessageW(shown, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, icon)), 0);
+  }
+  box.Edit = AddControl(window, L"EDIT",
+                        ES_MULTILINE | ES_READONLY | ES_NOHIDESEL | WS_VSCROLL | WS_TABSTOP,
+                        WS_EX_CLIENTEDGE, kTextId, box.Font);
+  ::SendMessageW(box.Edit, EM_SETLIMITTEXT, 0, 0);
+  ::SetWindowTextW(box.Edit, box.Text.c_str());
+  const ::HWND ok =
+      AddControl(window, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IDOK, box.Font);
+  ::SetWindowTextW(ok, L"OK");
+  ::SendMessageW(window, DM_SETDEFID, IDOK, 0);
+  LayOut(window, box);
+  ::SetFocus(ok);
+}
+
+INT_PTR CALLBACK BoxProcedure(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* box = reinterpret_cast<TBox*>(::GetWindowLongPtrW(window, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG:
+      ::SetWindowLongPtrW(window, DWLP_USER, lParam);
+      Initialize(window, *reinterpret_cast<TBox*>(lParam));
+      return FALSE;  // the focus is set
+    case WM_COMMAND:
+      // OK, Return, Space on OK, Escape and the close button all end it.
+      if (box != nullptr && HIWORD(wParam) == BN_CLICKED &&
+          (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+        box->Done = true;
+      return TRUE;
+    case WM_MOUSEWHEEL:
+      // The wheel scrolls the text wherever the focus is; once, should the
+      // edit control hand the turn back up.
+      if (box != nullptr && !box->Wheeling) {
+        box->Wheeling = true;
+        ::SendMessageW(box->Edit, message, wParam, lParam);
+        box->Wheeling = false;
+      }
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void PutOnClipboard(::HWND owner, const std::wstring& text) {
+  const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+  const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (block == nullptr) return;
+  if (void* memory = ::GlobalLock(block)) {
+    std::memcpy(memory, text.c_str(), bytes);
+    ::GlobalUnlock(block);
+  }
+  if (::OpenClipboard(owner)) {
+    ::EmptyClipboard();
+    if (::SetClipboardData(CF_UNICODETEXT, block) != nullptr) {
+      ::CloseClipboard();
+      return;
+    }
+    ::CloseClipboard();
+  }
+  ::GlobalFree(block);
+}
+
+// Ctrl+C copies the selection when there is one, otherwise the whole box
+// in the system's message box form.
+void Copy(::HWND window, const TBox& box) {
+  DWORD start = 0, end = 0;
+  ::SendMessageW(box.Edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+  if (start != end) {
+    ::SendMessageW(box.Edit, WM_COPY, 0, 0);
+    return;
+  }
+  const std::wstring rule = L"---------------------------\r\n";
+  PutOnClipboard(window, rule + box.Caption + L"\r\n" + rule + box.Text + L"\r\n" + rule +
+                             L"OK   \r\n" + rule);
+}
+
+bool IsCopyKey(const MSG& message, ::HWND window) {
+  return message.message == WM_KEYDOWN &&
+         (message.wParam == 'C' || message.wParam == VK_INSERT) &&
+         ::GetKeyState(VK_CONTROL) < 0 &&
+         (message.hwnd == window || ::IsChild(window, message.hwnd));
+}
+
+// The dialog's template: no menu, the standard class, the caption set
+// when it starts; the controls are made then too.
+struct alignas(4) TTemplate {
+  DLGTEMPLATE Dialog;
+  WORD Menu;
+  WORD Class;
+  WORD Title;
+};
+
+}  // namespace
+
+bool FitsMessageBox(const wchar_t* text) {
+  const TMessageFont font;
+  const TFontContext context(font.Get());
+  const TFontMeasures measures = MeasuresOf(context.Get());
+  const RECT work = PrimaryWorkArea();
+  // The system's box wraps its text at most five eighths of the screen
+  // wide, or less; its caption, frame, margins and button row come on top.
+  const SIZE size = TextSize(context.Get(), text, (work.right - work.left) * 5 / 8, true);
+  const int frame = ::GetSystemMetrics(SM_CYCAPTION) +
+                    2 * (::GetSystemMetrics(SM_CYFIXEDFRAME) +
+                         ::GetSystemMetrics(SM_CXPADDEDBORDER));
+  const int around = measures.DluY(4 * kMarginDlu + kButtonHeightDlu);
+  return size.cy + frame + around <= work.bottom - work.top;
+}
+
+bool ScrollingBoxTakes(unsigned type) {
+  constexpr unsigned kTaken = MB_ICONMASK | MB_SETFOREGROUND;
+  return (type & ~kTaken) == 0;
+}
+
+int ScrollingMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type) {
+  const TMessageFont font;
+  TBox box{WithCarriageReturns(text), caption, type, font.Get()};
+  TTemplate dialog{};
+  dialog.Dialog.style = static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  dialog.Dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  const ::HWND window =
+      ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &dialog.Dialog, nullptr,
+                                   BoxProcedure, reinterpret_cast<LPARAM>(&box));
+  if (window == nullptr) return ::MessageBoxW(nullptr, text, caption, type);
+  ::MessageBeep(type & MB_ICONMASK);
+  ::ShowWindow(window, SW_SHOW);
+  if ((type & MB_SETFOREGROUND) != 0) ::SetForegroundWindow(window);
+  // Modal as the system's box: the run goes on once the box is closed.
+  MSG message{};
+  while (!box.Done) {
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      ::PostQuitMessage(static_cast<int>(message.wParam));  // for the loop above ours
+      break;
+    }
+    if (got < 0) break;
+    if (IsCopyKey(message, window)) {
+      Copy(window, box);
+      continue;
+    }
+    if (!::IsDialogMessageW(window, &message)) {
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  }
+  ::DestroyWindow(window);
+  return IDOK;
+}
+
+}  // namespace os::win32
