@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "../platform/AboutLines.h"
 #include "../platform/OsApi.h"
 #include "../platform/RtlProgram.h"
 #include "Clipboard.h"
@@ -16,21 +17,29 @@ namespace {
 constexpr char AppCaption[] = "Sumvane by Vornhal";
 constexpr char16_t AppCaptionW[] = u"Sumvane by Vornhal";
 
-constexpr char AboutText[] =
-    "This program calculates, shows and compares MD5 hashes of one or many files.\n"
-    "Simply drag files (but not directories) onto its EXE icon.\n"
-    "\n"
-    "It is handy if you need to quickly compare a few files.\n"
-    "Max size limit per one file is 50 MiB. Unicode names are supported.\n"
-    "\n"
-    "Consider putting a shortcut into %HOMEPATH%\\SendTo if you use it frequently.\n"
-    "\n"
-    "___________\n"
-    "Written by Vornhal <vornhal@sumvane.org>\n"
-    "Released " SUMVANE_RELEASED;
+// The about text; how files reach the program is the platform's to say.
+std::string AboutText() {
+  std::string text =
+      "This program calculates, shows and compares MD5 hashes of one or many files.\n";
+  text += os::kAboutStartLine;
+  text +=
+      "\n"
+      "\n"
+      "It is handy if you need to quickly compare a few files.\n"
+      "Max size limit per one file is 50 MiB. Unicode names are supported.\n"
+      "\n";
+  text += os::kAboutShortcutLine;
+  text +=
+      "\n"
+      "\n"
+      "___________\n"
+      "Written by Vornhal <vornhal@sumvane.org>\n"
+      "Released " SUMVANE_RELEASED;
+  return text;
+}
 
 void ShowAbout() {
-  os::MessageBoxA(nullptr, AboutText, AppCaption,
+  os::MessageBoxA(nullptr, AboutText().c_str(), AppCaption,
                   os::MB_SYSTEMMODAL | os::MB_ICONINFORMATION);
 }
 

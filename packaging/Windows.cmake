@@ -1,7 +1,8 @@
 # The Windows program's two packages, made by
 #   cmake --build --preset windows --target package
 # an installer (NSIS, platform/win32/Installer.nsi) and a portable zip of the
-# program with a README.txt for its users (packaging/WindowsReadme.txt).
+# program with a README.txt for its users (packaging/WindowsReadme.txt). Both
+# carry the licence as LICENSE.txt, with Windows line ends.
 # The program builds without NSIS; only its packages need it.
 find_program(SUMVANE_MAKENSIS makensis)
 if(NOT SUMVANE_MAKENSIS)
@@ -12,13 +13,15 @@ if(NOT SUMVANE_MAKENSIS)
   return()
 endif()
 set(SUMVANE_PACKAGE_NAME sumvane-${PROJECT_VERSION}-win32)
+set(SUMVANE_LICENSE ${PROJECT_BINARY_DIR}/LICENSE.txt)
+configure_file(LICENSE ${SUMVANE_LICENSE} @ONLY NEWLINE_STYLE CRLF)
 
 set(installer ${PROJECT_BINARY_DIR}/${SUMVANE_PACKAGE_NAME}-setup.exe)
 add_custom_command(OUTPUT ${installer}
   COMMAND ${SUMVANE_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION}
-          -DPROGRAM=$<TARGET_FILE:sumvane> -DICON=${SUMVANE_ICON} -DOUTFILE=${installer}
-          ${PROJECT_SOURCE_DIR}/platform/win32/Installer.nsi
-  DEPENDS sumvane ${SUMVANE_ICON} ${PROJECT_SOURCE_DIR}/platform/win32/Installer.nsi
+          -DPROGRAM=$<TARGET_FILE:sumvane> -DICON=${SUMVANE_ICON} -DLICENSE=${SUMVANE_LICENSE}
+          -DOUTFILE=${installer} ${PROJECT_SOURCE_DIR}/platform/win32/Installer.nsi
+  DEPENDS sumvane ${SUMVANE_ICON} ${SUMVANE_LICENSE} ${PROJECT_SOURCE_DIR}/platform/win32/Installer.nsi
   COMMENT "Making the installer ${SUMVANE_PACKAGE_NAME}-setup.exe"
   VERBATIM)
 
@@ -28,12 +31,13 @@ add_custom_command(OUTPUT ${zip}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${staging}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${staging}/Sumvane
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:sumvane> ${staging}/Sumvane/sumvane.exe
+  COMMAND ${CMAKE_COMMAND} -E copy ${SUMVANE_LICENSE} ${staging}/Sumvane/LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.txt
           -DVERSION=${PROJECT_VERSION} -DOUTPUT=${staging}/Sumvane/README.txt
           -P ${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.cmake
   COMMAND ${CMAKE_COMMAND} -E rm -f ${zip}
   COMMAND ${CMAKE_COMMAND} -E chdir ${staging} ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip Sumvane
-  DEPENDS sumvane ${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.txt
+  DEPENDS sumvane ${SUMVANE_LICENSE} ${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.txt
           ${PROJECT_SOURCE_DIR}/packaging/WindowsReadme.cmake
   COMMENT "Making the portable ${SUMVANE_PACKAGE_NAME}.zip"
   VERBATIM)

@@ -5,6 +5,12 @@
 # the source root. Fixed directories, not GNUInstallDirs': the program finds
 # its module at ../lib/sumvane from its own.
 install(TARGETS sumvane RUNTIME DESTINATION bin)
+# cmake --install lists what it puts in place in the build's
+# install_manifest.txt; the uninstall target removes that again.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
+  VERBATIM)
 
 # The manual page carries the project's version.
 configure_file(share/man/man1/sumvane.1.in share/man/man1/sumvane.1 @ONLY)

@@ -28,9 +28,16 @@ constexpr char kUsage[] =
     "Options count only as the sole argument; name a file called --help as\n"
     "./--help.\n"
     "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "\n"
+    "Report problems to Vornhal <vornhal@sumvane.org>.\n";
 
-constexpr char kVersion[] = "sumvane " SUMVANE_VERSION "\n";
+constexpr char kVersion[] =
+    "sumvane " SUMVANE_VERSION "\n"
+    "Copyright 2026 Vornhal\n"
+    "Licensed under the MIT License.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Text that cannot be written ends the process as a box's does.
 [[noreturn]] void WriteAndExit(const char* text) {

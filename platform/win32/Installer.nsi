@@ -2,7 +2,7 @@
 ; rights: the program under the user's own programs folder, a Send To and a
 ; Start-menu shortcut, and an uninstaller that Settings (Apps) lists and
 ; that removes all of it. packaging/Windows.cmake gives VERSION, PROGRAM,
-; ICON and OUTFILE.
+; ICON, LICENSE and OUTFILE.
 Unicode true
 ManifestDPIAware true
 RequestExecutionLevel user
@@ -36,6 +36,7 @@ UninstPage instfiles
 Section
   SetOutPath "$INSTDIR"
   File "/oname=sumvane.exe" "${PROGRAM}"
+  File "/oname=LICENSE.txt" "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SENDTO\Sumvane.lnk" "$INSTDIR\sumvane.exe"
   CreateShortcut "$SMPROGRAMS\Sumvane.lnk" "$INSTDIR\sumvane.exe"
@@ -60,6 +61,7 @@ Section "Uninstall"
   Delete "$SENDTO\Sumvane.lnk"
   Delete "$SMPROGRAMS\Sumvane.lnk"
   Delete "$INSTDIR\sumvane.exe"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${KEY}"

@@ -6,7 +6,11 @@
 //       (information, warning, error) the X window shows, or none;
 //   desktop-probe silent ADDRESS  a display that takes every connection and
 //       never answers: a socket path, @name in the abstract namespace, or
-//       tcp:PORT on the loopback; prints "ready" once it listens.
+//       tcp:PORT on the loopback; prints "ready" once it listens;
+//   desktop-probe lines WINDOW  prints the lines of text the X window shows
+//       right of its dialog icon, top to bottom, one "top bottom left right"
+//       a line in pixels of the window;
+//   desktop-probe shot WINDOW FILE  saves what the X window shows as a PNG.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gtk/gtk.h>
@@ -38,7 +42,9 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 int Usage() {
-  std::fputs("usage: desktop-probe map PROGRAM ARG... | icon WINDOW | silent ADDRESS\n", stderr);
+  std::fputs("usage: desktop-probe map PROGRAM ARG... | icon WINDOW | silent ADDRESS |\n"
+             "       lines WINDOW | shot WINDOW FILE\n",
+             stderr);
   return 2;
 }
 
@@ -144,8 +150,8 @@ bool Capture(Display* display, Window window, TImage& image) {
 }
 
 // Whether the icon's opaque pixels show at some place of the image, all
-// but a few of them within a small tolerance.
-bool Shows(const TImage& image, const std::vector<TPixel>& icon, int size) {
+// but a few of them within a small tolerance; that place's left edge.
+bool Shows(const TImage& image, const std::vector<TPixel>& icon, int size, int* at = nullptr) {
   if (icon.empty()) return false;
   const std::size_t allowed = icon.size() / 50;
   for (int top = 0; top + size <= image.height; ++top)
@@ -160,28 +166,104 @@ bool Shows(const TImage& image, const std::vector<TPixel>& icon, int size) {
           }
         if (wrong > allowed) break;
       }
-      if (wrong <= allowed) return true;
+      if (wrong <= allowed) {
+        if (at != nullptr) *at = left;
+        return true;
+      }
     }
   return false;
 }
 
-int Icon(int argc, char** argv) {
+constexpr int kDialogIcon = 48;  // GTK_ICON_SIZE_DIALOG
+
+// Which dialog icon the image shows, or "none"; where its right edge is.
+const char* ShownIcon(const TImage& image, int* right = nullptr) {
+  for (const char* kind : {"information", "warning", "error"}) {
+    const std::string name = std::string("dialog-") + kind;
+    int left = 0;
+    if (Shows(image, OpaquePixels(name.c_str(), kDialogIcon), kDialogIcon, &left)) {
+      if (right != nullptr) *right = left + kDialogIcon;
+      return kind;
+    }
+  }
+  return "none";
+}
+
+bool CaptureWindow(int argc, char** argv, TImage& image) {
   gtk_init(&argc, &argv);
   const Window window = std::strtoul(argv[1], nullptr, 0);
   Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  return Capture(display, window, image);
+}
+
+int Icon(int argc, char** argv) {
   TImage image;
-  if (!Capture(display, window, image)) return 1;
-  constexpr int kDialogIcon = 48;  // GTK_ICON_SIZE_DIALOG
-  const char* found = "none";
-  for (const char* kind : {"information", "warning", "error"}) {
-    const std::string name = std::string("dialog-") + kind;
-    if (Shows(image, OpaquePixels(name.c_str(), kDialogIcon), kDialogIcon)) {
-      found = kind;
-      break;
+  if (!CaptureWindow(argc, argv, image)) return 1;
+  std::puts(ShownIcon(image));
+  return 0;
+}
+
+// ---- lines
+
+// Text's ink: dark and grey, which no coloured icon and no light frame is.
+bool Ink(const std::array<int, 3>& rgb) {
+  const auto [low, high] = std::minmax({rgb[0], rgb[1], rgb[2]});
+  return high < 150 && high - low < 40;
+}
+
+// Each run of rows with ink right of the icon is a line; a line's left and
+// right are its outermost ink.
+int Lines(int argc, char** argv) {
+  TImage image;
+  if (!CaptureWindow(argc, argv, image)) return 1;
+  int from = 0;
+  ShownIcon(image, &from);
+  int top = -1;
+  int left = image.width;
+  int right = -1;
+  for (int y = 0; y <= image.height; ++y) {
+    int rowLeft = image.width;
+    int rowRight = -1;
+    for (int x = from; y < image.height && x < image.width; ++x)
+      if (Ink(image.At(x, y))) {
+        rowLeft = std::min(rowLeft, x);
+        rowRight = x;
+      }
+    if (rowRight >= 0) {
+      if (top < 0) top = y;
+      left = std::min(left, rowLeft);
+      right = std::max(right, rowRight);
+    } else if (top >= 0) {
+      std::printf("%d %d %d %d\n", top, y - 1, left, right);
+      top = -1;
+      left = image.width;
+      right = -1;
     }
   }
-  std::puts(found);
   return 0;
+}
+
+// ---- shot
+
+int Shot(int argc, char** argv) {
+  TImage image;
+  if (!CaptureWindow(argc, argv, image)) return 1;
+  GdkPixbuf* shot = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, image.width, image.height);
+  guchar* data = gdk_pixbuf_get_pixels(shot);
+  const int stride = gdk_pixbuf_get_rowstride(shot);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        data[y * stride + x * 3 + c] =
+            static_cast<guchar>(image.At(x, y)[static_cast<std::size_t>(c)]);
+  GError* error = nullptr;
+  const bool saved = gdk_pixbuf_save(shot, argv[2], "png", &error, nullptr) != FALSE;
+  if (!saved) {
+    std::fprintf(stderr, "desktop-probe: %s\n", error->message);
+    g_error_free(error);
+  }
+  g_object_unref(shot);
+  return saved ? 0 : 1;
 }
 
 // ---- silent
@@ -232,5 +314,7 @@ int main(int argc, char** argv) {
   if (mode == "map") return Map(argv + 2);
   if (mode == "icon") return Icon(argc - 1, argv + 1);
   if (mode == "silent") return Silent(argv[2]);
+  if (mode == "lines") return Lines(argc - 1, argv + 1);
+  if (mode == "shot" && argc == 4) return Shot(argc - 1, argv + 1);
   return Usage();
 }

@@ -75,6 +75,9 @@ struct TCase {
 inline constexpr char kCaption[] = "Sumvane by Vornhal";
 inline constexpr char kErrorCaption[] = "Application Error";
 
+// The about text tells how files reach the program, as each platform's
+// desktop has it.
+#ifdef _WIN32
 inline constexpr char kAboutText[] =
     "This program calculates, shows and compares MD5 hashes of one or many files.\n"
     "Simply drag files (but not directories) onto its EXE icon.\n"
@@ -87,6 +90,20 @@ inline constexpr char kAboutText[] =
     "___________\n"
     "Written by Vornhal <vornhal@sumvane.org>\n"
     "Released 18 December 2026";
+#else
+inline constexpr char kAboutText[] =
+    "This program calculates, shows and compares MD5 hashes of one or many files.\n"
+    "Select files (not directories) in a file manager, choose Compare MD5 digests.\n"
+    "\n"
+    "It is handy if you need to quickly compare a few files.\n"
+    "Max size limit per one file is 50 MiB. Unicode names are supported.\n"
+    "\n"
+    "Consider pinning it to a launcher or dock to drop files onto its icon there.\n"
+    "\n"
+    "___________\n"
+    "Written by Vornhal <vornhal@sumvane.org>\n"
+    "Released 18 December 2026";
+#endif
 
 // Contents and their digests, computed once with an independent tool.
 inline constexpr char kAlpha[] = "alpha\n";
