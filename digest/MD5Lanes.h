@@ -7,7 +7,9 @@
 // TOps gives the vector type V, its number of lanes kLanes (8 or 16), and
 // Load, Store, Add, Splat, UnpackLo32, UnpackHi32, UnpackLo64, UnpackHi64,
 // GatherTiles, Auxiliary<round> and RotateLeft<bits>. Its file is compiled
-// for its instruction set as a whole, so these carry no target of their own.
+// for its instruction set as a whole, so these carry no target of their own,
+// and keeps TOps in an unnamed namespace, so what it instantiates here is
+// its own and no other file links to it.
 #pragma once
 
 #include <cstddef>
