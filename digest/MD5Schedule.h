@@ -1,6 +1,7 @@
-// The schedule of MD5's 64 steps (RFC 1321) for the kernels that unroll it
-// by templates: the constant, the message word and the rotation of each
-// step, and the round's auxiliary function as a vpternlogd truth table.
+// The schedule of MD5's 64 steps (RFC 1321), the one place every kernel
+// takes it from: the constant, the message word and the rotation of each
+// step, and the round's auxiliary function, also as a vpternlogd truth
+// table.
 #pragma once
 
 #include <cstdint>
@@ -39,12 +40,20 @@ constexpr std::uint32_t I(std::uint32_t b, std::uint32_t c, std::uint32_t d) {
   return c ^ (b | ~d);
 }
 
-// The truth table of f for vpternlogd with the operands (b, c, d).
-constexpr int TernaryTable(std::uint32_t (*f)(std::uint32_t, std::uint32_t, std::uint32_t)) {
-  return static_cast<int>(f(0xF0, 0xCC, 0xAA) & 0xFF);
+// Step i's round, and the rotation of its register.
+constexpr int Round(int i) { return i / 16; }
+constexpr int Shift(int i) { return kShift[Round(i)][i % 4]; }
+
+using TAuxiliary = std::uint32_t (*)(std::uint32_t, std::uint32_t, std::uint32_t);
+inline constexpr TAuxiliary kAuxiliary[4] = {F, G, H, I};
+
+// The truth table of round r's f for vpternlogd, whose three operands, in
+// order, take the bit patterns 0xF0, 0xCC and 0xAA; b, c and d say which
+// operand each of them is.
+constexpr int TernaryTable(int r, int b = 0, int c = 1, int d = 2) {
+  constexpr std::uint32_t kOperand[3] = {0xF0, 0xCC, 0xAA};
+  return static_cast<int>(kAuxiliary[r](kOperand[b], kOperand[c], kOperand[d]) & 0xFF);
 }
-inline constexpr int kTable[4] = {TernaryTable(F), TernaryTable(G), TernaryTable(H),
-                                  TernaryTable(I)};
 
 // Which of the four working registers plays a in step i; b, c and d follow it.
 constexpr int RoleA(int i) { return (4 - i % 4) % 4; }

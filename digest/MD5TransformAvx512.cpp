@@ -5,6 +5,8 @@
 // b), one fewer than the scalar F and I steps need.
 #include <immintrin.h>
 
+#include <utility>
+
 #include "MD5Kernels.h"
 #include "MD5Schedule.h"
 
@@ -12,12 +14,6 @@ namespace {
 
 using u32 = std::uint32_t;
 using V = __m128i;
-
-// The truth table of f(b, c, d) for vpternlogd with operands (d, b, c): the
-// destructive operand is the old d, which the next step has already used.
-constexpr int TernaryTable(u32 (*f)(u32, u32, u32)) {
-  return static_cast<int>(f(0xCC, 0xAA, 0xF0) & 0xFF);
-}
 
 // The message word of each of the 64 steps with its constant, in step
 // order: X[k(i)] + T[i], worked out for the whole block with a few vector
@@ -43,94 +39,32 @@ using W = __m256i;
   }
 }
 
-// On entry a already holds a + X + T of this step. The next step's sum,
-// d + X + T, is formed first and pinned (compilers would add the function
-// before the message word and the constant), so the old d is dead when
-// vpternlogd overwrites it and no register copy is needed.
-template <int Table, int S>
-[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void Step(
-    V& a, V b, V c, V& d, const u32* sums, int i) {
+// Step I on the register that plays a in it. On entry a already holds
+// a + X + T of this step. The next step's sum, d + X + T, is formed first
+// and pinned (compilers would add the function before the message word and
+// the constant), so the old d is dead when vpternlogd overwrites it and no
+// register copy is needed: the operands are (d, b, c).
+template <int I>
+[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void Step(V (&r)[4],
+                                                                       const u32* sums) {
+  constexpr int kA = md5::RoleA(I);
+  constexpr int kTable = md5::TernaryTable(md5::Round(I), 1, 2, 0);
+  V& a = r[kA];
+  const V b = r[(kA + 1) % 4], c = r[(kA + 2) % 4];
+  V& d = r[(kA + 3) % 4];
   V next = d;
-  if (i < 63) next = _mm_add_epi32(d, _mm_loadu_si32(sums + i + 1));
+  if constexpr (I < 63) next = _mm_add_epi32(d, _mm_loadu_si32(sums + I + 1));
   V old = d;
   __asm__("" : "+v"(next), "+v"(old));
-  const V f = _mm_ternarylogic_epi32(old, b, c, Table);
-  a = _mm_add_epi32(_mm_rol_epi32(_mm_add_epi32(a, f), S), b);
+  const V f = _mm_ternarylogic_epi32(old, b, c, kTable);
+  a = _mm_add_epi32(_mm_rol_epi32(_mm_add_epi32(a, f), md5::Shift(I)), b);
   d = next;
 }
 
-constexpr int kF = TernaryTable(md5::F), kG = TernaryTable(md5::G),
-              kH = TernaryTable(md5::H), kI = TernaryTable(md5::I);
-
-[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void CompressBlock(
-    V& a, V& b, V& c, V& d, const u32* x) {
-  Step<kF, 7>(a, b, c, d, x, 0);
-  Step<kF, 12>(d, a, b, c, x, 1);
-  Step<kF, 17>(c, d, a, b, x, 2);
-  Step<kF, 22>(b, c, d, a, x, 3);
-  Step<kF, 7>(a, b, c, d, x, 4);
-  Step<kF, 12>(d, a, b, c, x, 5);
-  Step<kF, 17>(c, d, a, b, x, 6);
-  Step<kF, 22>(b, c, d, a, x, 7);
-  Step<kF, 7>(a, b, c, d, x, 8);
-  Step<kF, 12>(d, a, b, c, x, 9);
-  Step<kF, 17>(c, d, a, b, x, 10);
-  Step<kF, 22>(b, c, d, a, x, 11);
-  Step<kF, 7>(a, b, c, d, x, 12);
-  Step<kF, 12>(d, a, b, c, x, 13);
-  Step<kF, 17>(c, d, a, b, x, 14);
-  Step<kF, 22>(b, c, d, a, x, 15);
-
-  Step<kG, 5>(a, b, c, d, x, 16);
-  Step<kG, 9>(d, a, b, c, x, 17);
-  Step<kG, 14>(c, d, a, b, x, 18);
-  Step<kG, 20>(b, c, d, a, x, 19);
-  Step<kG, 5>(a, b, c, d, x, 20);
-  Step<kG, 9>(d, a, b, c, x, 21);
-  Step<kG, 14>(c, d, a, b, x, 22);
-  Step<kG, 20>(b, c, d, a, x, 23);
-  Step<kG, 5>(a, b, c, d, x, 24);
-  Step<kG, 9>(d, a, b, c, x, 25);
-  Step<kG, 14>(c, d, a, b, x, 26);
-  Step<kG, 20>(b, c, d, a, x, 27);
-  Step<kG, 5>(a, b, c, d, x, 28);
-  Step<kG, 9>(d, a, b, c, x, 29);
-  Step<kG, 14>(c, d, a, b, x, 30);
-  Step<kG, 20>(b, c, d, a, x, 31);
-
-  Step<kH, 4>(a, b, c, d, x, 32);
-  Step<kH, 11>(d, a, b, c, x, 33);
-  Step<kH, 16>(c, d, a, b, x, 34);
-  Step<kH, 23>(b, c, d, a, x, 35);
-  Step<kH, 4>(a, b, c, d, x, 36);
-  Step<kH, 11>(d, a, b, c, x, 37);
-  Step<kH, 16>(c, d, a, b, x, 38);
-  Step<kH, 23>(b, c, d, a, x, 39);
-  Step<kH, 4>(a, b, c, d, x, 40);
-  Step<kH, 11>(d, a, b, c, x, 41);
-  Step<kH, 16>(c, d, a, b, x, 42);
-  Step<kH, 23>(b, c, d, a, x, 43);
-  Step<kH, 4>(a, b, c, d, x, 44);
-  Step<kH, 11>(d, a, b, c, x, 45);
-  Step<kH, 16>(c, d, a, b, x, 46);
-  Step<kH, 23>(b, c, d, a, x, 47);
-
-  Step<kI, 6>(a, b, c, d, x, 48);
-  Step<kI, 10>(d, a, b, c, x, 49);
-  Step<kI, 15>(c, d, a, b, x, 50);
-  Step<kI, 21>(b, c, d, a, x, 51);
-  Step<kI, 6>(a, b, c, d, x, 52);
-  Step<kI, 10>(d, a, b, c, x, 53);
-  Step<kI, 15>(c, d, a, b, x, 54);
-  Step<kI, 21>(b, c, d, a, x, 55);
-  Step<kI, 6>(a, b, c, d, x, 56);
-  Step<kI, 10>(d, a, b, c, x, 57);
-  Step<kI, 15>(c, d, a, b, x, 58);
-  Step<kI, 21>(b, c, d, a, x, 59);
-  Step<kI, 6>(a, b, c, d, x, 60);
-  Step<kI, 10>(d, a, b, c, x, 61);
-  Step<kI, 15>(c, d, a, b, x, 62);
-  Step<kI, 21>(b, c, d, a, x, 63);
+template <std::size_t... I>
+[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void Steps(
+    V (&r)[4], const u32* sums, std::index_sequence<I...>) {
+  (Step<static_cast<int>(I)>(r, sums), ...);
 }
 
 // Keeps the state in registers from one block to the next. Aligned, so that
@@ -147,12 +81,12 @@ constexpr int kF = TernaryTable(md5::F), kG = TernaryTable(md5::G),
     // Each step takes its sum from memory in a load that costs no ALU port,
     // rather than the lane shuffles a compiler would pick.
     __asm__("" : "+m"(sums));
-    V a = _mm_add_epi32(sa, _mm_loadu_si32(sums)), b = sb, c = sc, d = sd;
-    CompressBlock(a, b, c, d, sums);
-    sa = _mm_add_epi32(sa, a);
-    sb = _mm_add_epi32(sb, b);
-    sc = _mm_add_epi32(sc, c);
-    sd = _mm_add_epi32(sd, d);
+    V r[4] = {_mm_add_epi32(sa, _mm_loadu_si32(sums)), sb, sc, sd};
+    Steps(r, sums, std::make_index_sequence<64>());
+    sa = _mm_add_epi32(sa, r[0]);
+    sb = _mm_add_epi32(sb, r[1]);
+    sc = _mm_add_epi32(sc, r[2]);
+    sd = _mm_add_epi32(sd, r[3]);
   }
   state[0] = static_cast<u32>(_mm_cvtsi128_si32(sa));
   state[1] = static_cast<u32>(_mm_cvtsi128_si32(sb));

@@ -159,6 +159,12 @@ inline std::vector<TCase> SharedCases() {
        TIcon::Exclamation,
        "MD5 sums for 3 files:\n" + Digested(1, kAlphaMd5, "a.txt") +
            Digested(2, kAlphaMd5, "b.txt", kEqual) + Digested(3, kBetaMd5, "y.txt", kNotEqual)},
+      {"two pairs of equal files", kBoth,
+       {alpha, alphaCopy, beta, {"z.txt", F::File, kBeta}}, {"y.txt", "a.txt", "z.txt", "b.txt"},
+       TIcon::Exclamation,
+       "MD5 sums for 4 files:\n" + Digested(1, kAlphaMd5, "a.txt") +
+           Digested(2, kAlphaMd5, "b.txt", kEqual) + Digested(3, kBetaMd5, "y.txt", kNotEqual) +
+           Digested(4, kBetaMd5, "z.txt", kEqual)},
       {"a directory and a path ending in a separator", kBoth,
        {alpha, {"dir", F::Directory}}, {"a.txt", "dir", "dir{sep}"}, TIcon::Information,
        "MD5 sums for 3 files:\n 1. dir is a directory!\n 2.  is a directory!\n" +

@@ -1,20 +1,30 @@
 // Runs each test of a suite on one digest kernel, forced for the test's
-// length; the kernel chosen before comes back afterwards.
+// length; the kernel chosen before comes back afterwards. A suite may also
+// take each kernel against each reference digest.
 #pragma once
 
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "MD5References.h"
 #include "digest/MD5Kernels.h"
+
+// A kernel's index in its table, and the index of a reference digest.
+using TAgainst = std::tuple<std::size_t, std::size_t>;
+
+inline std::size_t KernelIndexOf(std::size_t kernel) { return kernel; }
+inline std::size_t KernelIndexOf(const TAgainst& against) { return std::get<0>(against); }
 
 // A test suite over the kernels of one table, each forced for the test's
 // length: Table lists them, Current and Use read and set the one in use.
+// TParam is a kernel's index, or a TAgainst.
 template <class TInfo, std::span<const TInfo> (*Table)(), const TInfo& (*Current)(),
-          void (*Use)(const TInfo&)>
-class TForcedFrom : public testing::TestWithParam<std::size_t> {
+          void (*Use)(const TInfo&), class TParam = std::size_t>
+class TForcedFrom : public testing::TestWithParam<TParam> {
  public:
   static std::vector<std::size_t> Indices() {
     std::vector<std::size_t> indices;
@@ -24,16 +34,30 @@ class TForcedFrom : public testing::TestWithParam<std::size_t> {
   static std::string Name(const testing::TestParamInfo<std::size_t>& info) {
     return Table()[info.param].Name;
   }
+  // Every kernel against every reference the build has.
+  static auto AgainstEach() {
+    std::vector<std::size_t> references;
+    for (std::size_t i = 0; i < Md5References().size(); ++i) references.push_back(i);
+    return testing::Combine(testing::ValuesIn(Indices()), testing::ValuesIn(references));
+  }
+  static std::string AgainstName(const testing::TestParamInfo<TAgainst>& info) {
+    return std::string(Table()[std::get<0>(info.param)].Name) + "_against_" +
+           Md5References()[std::get<1>(info.param)].Name;
+  }
 
  protected:
   void SetUp() override {
-    const TInfo& kernel = Table()[GetParam()];
+    const TInfo& kernel = Table()[KernelIndexOf(this->GetParam())];
     if (!kernel.Supported()) GTEST_SKIP() << kernel.Name << " is not supported here";
     FSaved = &Current();
     Use(kernel);
   }
   void TearDown() override {
     if (FSaved != nullptr) Use(*FSaved);
+  }
+  // The reference of a suite over TAgainst.
+  const TMd5Reference& Reference() const {
+    return Md5References()[std::get<1>(this->GetParam())];
   }
 
  private:
@@ -42,6 +66,8 @@ class TForcedFrom : public testing::TestWithParam<std::size_t> {
 
 using TForcedKernel =
     TForcedFrom<TDigestKernelInfo, DigestKernels, DigestKernel, UseDigestKernel>;
+using TForcedKernelAgainst =
+    TForcedFrom<TDigestKernelInfo, DigestKernels, DigestKernel, UseDigestKernel, TAgainst>;
 
 inline std::vector<std::size_t> KernelIndices() { return TForcedKernel::Indices(); }
 inline std::string KernelName(const testing::TestParamInfo<std::size_t>& info) {

@@ -1,5 +1,5 @@
-// Every digest kernel on the same vectors and splits, with the portable
-// kernel as the reference of the others.
+// Every digest kernel on the RFC suite, against each reference over many
+// lengths and splits, and over many blocks in one call.
 #include <cstring>
 #include <random>
 #include <string>
@@ -38,20 +38,13 @@ TEST_P(DigestKernelTest, RfcSuiteInOnePieceByteByByteAndInRandomSplits) {
   }
 }
 
-// The digest by the portable kernel, the reference of every other one.
-std::string PortableHex(const std::vector<std::uint8_t>& bytes) {
-  const TDigestKernelInfo& forced = DigestKernel();
-  UseDigestKernel(DigestKernels().back());
-  const std::string hex = HexOf(bytes.data(), bytes.size());
-  UseDigestKernel(forced);
-  return hex;
-}
+class DigestKernelAgainstTest : public TForcedKernelAgainst {};
 
 // Every length up to four blocks, random lengths, and splits that leave
 // the whole blocks of one call at any offset of the caller's bytes.
-TEST_P(DigestKernelTest, AgreesWithThePortableKernelOverLengthsAndSplits) {
-  if (&DigestKernel() == &DigestKernels().back())
-    GTEST_SKIP() << "the portable kernel is the reference; libcrypto checks it";
+TEST_P(DigestKernelAgainstTest, AgreesOverLengthsAndSplits) {
+  if (&DigestKernel() == &DigestKernels().back() && Reference().Hex == PortableHex)
+    GTEST_SKIP() << "the portable kernel is its own reference";
   std::mt19937 random(64);
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 256; ++n) lengths.push_back(n);
@@ -59,11 +52,14 @@ TEST_P(DigestKernelTest, AgreesWithThePortableKernelOverLengthsAndSplits) {
     lengths.push_back(std::uniform_int_distribution<std::size_t>(0, 300000)(random));
   for (const std::size_t length : lengths) {
     const std::vector<std::uint8_t> bytes = RandomBytes(random, length);
-    const std::string expected = PortableHex(bytes);
+    const std::string expected = Reference().Hex(bytes);
     EXPECT_EQ(HexOf(bytes.data(), bytes.size()), expected) << length;
     EXPECT_EQ(SplitHex(bytes.data(), bytes.size(), random, 1000), expected) << length;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, DigestKernelAgainstTest,
+                         TForcedKernelAgainst::AgainstEach(), TForcedKernelAgainst::AgainstName);
 
 // Many blocks in one call fold in exactly as one call per block does, and
 // DigestTransform compresses one block through the kernel in use.

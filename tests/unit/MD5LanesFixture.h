@@ -18,11 +18,14 @@
 
 using TBytes = std::vector<std::uint8_t>;
 
-class TForcedLanesKernel
-    : public TForcedFrom<TLanesKernelInfo, LanesKernels, LanesKernel, UseLanesKernel> {
+template <class TParam>
+class TForcedLanesFrom
+    : public TForcedFrom<TLanesKernelInfo, LanesKernels, LanesKernel, UseLanesKernel, TParam> {
  protected:
   static std::size_t Lanes() { return LanesKernel().Lanes; }
 };
+using TForcedLanesKernel = TForcedLanesFrom<std::size_t>;
+using TForcedLanesKernelAgainst = TForcedLanesFrom<TAgainst>;
 
 inline std::vector<std::size_t> LanesKernelIndices() { return TForcedLanesKernel::Indices(); }
 inline std::string LanesKernelName(const testing::TestParamInfo<std::size_t>& info) {

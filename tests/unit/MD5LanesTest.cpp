@@ -1,5 +1,4 @@
-// Every many-message kernel against the portable single-stream kernel, the
-// reference of every kernel.
+// Every many-message kernel against each reference, and on the RFC suite.
 #include <random>
 #include <string>
 #include <vector>
@@ -12,25 +11,23 @@
 
 namespace {
 
-std::string PortableHex(const TBytes& bytes) {
-  const TDigestKernelInfo& saved = DigestKernel();
-  UseDigestKernel(DigestKernels().back());
-  const std::string hex = HexOf(bytes.data(), bytes.size());
-  UseDigestKernel(saved);
-  return hex;
-}
+class LanesKernelAgainstTest : public TForcedLanesKernelAgainst {};
 
-class LanesKernelTest : public TForcedLanesKernel {};
-
-TEST_P(LanesKernelTest, AgreesWithThePortableKernelOnEveryBatch) {
+TEST_P(LanesKernelAgainstTest, AgreesOnEveryBatch) {
   std::mt19937 random(1321);
   for (const std::vector<TBytes>& batch : KernelBatches(Lanes(), random)) {
     const std::vector<std::string> hex = LanesHex(batch, random);
     for (std::size_t i = 0; i < batch.size(); ++i)
-      EXPECT_EQ(hex[i], PortableHex(batch[i])) << "lane " << i << ", " << batch[i].size()
-                                               << " bytes among " << batch.size();
+      EXPECT_EQ(hex[i], Reference().Hex(batch[i])) << "lane " << i << ", " << batch[i].size()
+                                                   << " bytes among " << batch.size();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, LanesKernelAgainstTest,
+                         TForcedLanesKernelAgainst::AgainstEach(),
+                         TForcedLanesKernelAgainst::AgainstName);
+
+class LanesKernelTest : public TForcedLanesKernel {};
 
 TEST_P(LanesKernelTest, RfcSuiteInEveryLane) {
   std::mt19937 random(16);

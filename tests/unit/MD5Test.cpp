@@ -13,9 +13,8 @@
 namespace {
 
 // The RFC suite and the agreement with libcrypto are checked for every
-// kernel, the one in use among them, in MD5KernelsTest.cpp and
-// MD5KernelsOpenSslTest.cpp; the streams here are checked against the
-// digest of the same bytes in one piece.
+// kernel, the one in use among them, in MD5KernelsTest.cpp; the streams
+// here are checked against the digest of the same bytes in one piece.
 
 TEST(MD5, ContextIsAllZerosAfterFinal) {
   TDigestContext context;

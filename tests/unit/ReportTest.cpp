@@ -1,6 +1,10 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "driver/Report.h"
+#include "platform/RtlStrings.h"
 #include "support/Platform.h"
 
 namespace {
@@ -28,6 +32,22 @@ TEST(SortEntries, PutsTooLargeThenDirectoriesThenDigestsKeepingTies) {
   EXPECT_EQ(order, u"4726351");
 }
 
+// More entries than a sort keeps in order by chance (an unstable sort
+// still is stable below 16 items), each text among many equal ones.
+TEST(SortEntries, KeepsTheOrderOfEqualTextsAmongMany) {
+  const std::string texts[] = {Y, "*", X, "!"};
+  std::vector<TEntry> entries;
+  for (int i = 0; i < 64; ++i)
+    entries.push_back({rtl::WidenAscii(rtl::IntToStr(i)), texts[(i * 7 + i / 5) % 4]});
+  std::vector<std::u16string> expected;
+  for (const std::string& text : {std::string("!"), std::string("*"), X, Y})
+    for (const TEntry& entry : entries)
+      if (entry.Text == text) expected.push_back(entry.Path);
+  std::vector<std::u16string> order;
+  for (const TEntry& entry : Sorted(entries)) order.push_back(entry.Path);
+  EXPECT_EQ(order, expected);
+}
+
 TEST(BuildReport, MarksEachDigestAgainstTheOneBefore) {
   // x, y, x on the command line: both x first, then y.
   const TReport report =
@@ -38,6 +58,17 @@ TEST(BuildReport, MarksEachDigestAgainstTheOneBefore) {
                          u" 3. " + WY + u"\n      second   <> NOT equ\n");
   EXPECT_FALSE(report.AllEqual);
   EXPECT_EQ(report.PrevDigest, WY);
+}
+
+// Two groups that each agree within: the last pair agrees, the run does not.
+TEST(BuildReport, TwoPairsOfEqualDigestsDoNotAllAgree) {
+  const TReport report = BuildReport(Sorted({{u"y1", Y}, {u"x1", X}, {u"y2", Y}, {u"x2", X}}));
+  EXPECT_EQ(report.Text, u"MD5 sums for 4 files:\n"
+                         u" 1. " + WX + u"\n      x1\n"
+                         u" 2. " + WX + u"\n      x2    =  is equ\n"
+                         u" 3. " + WY + u"\n      y1   <> NOT equ\n"
+                         u" 4. " + WY + u"\n      y2    =  is equ\n");
+  EXPECT_FALSE(report.AllEqual);
 }
 
 TEST(BuildReport, ListsMarkersWithoutComparing) {

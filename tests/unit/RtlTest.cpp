@@ -23,13 +23,21 @@ TEST(UnhandledFailureText, IsCutTo1023Characters) {
 }
 
 TEST(Raise, RecordsTheRaisingCodeAndTheClass) {
+  // Called through a pointer the compiler cannot see through, which it
+  // cannot take for a call that never returns: a Raise that returned is
+  // then seen to.
+  void (*volatile raise)(const char* const&) = &rtl::Raise<rtl::EFOpenError, const char* const&>;
+  bool caught = false;
   try {
-    rtl::Raise<rtl::EFOpenError>("message");
+    raise("message");
+    ADD_FAILURE() << "Raise returned";
   } catch (const rtl::EStreamError& failure) {
+    caught = true;
     EXPECT_STREQ(failure.ClassName(), "EFOpenError");
     EXPECT_EQ(failure.Message(), "message");
     EXPECT_NE(failure.RaiseAddress(), nullptr);
   }
+  EXPECT_TRUE(caught);
 }
 
 // On every platform: no name can reorder what follows it and so pass for

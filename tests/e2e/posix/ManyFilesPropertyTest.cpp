@@ -9,18 +9,19 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "digest/MD5.h"
-#include "driver/Entries.h"
 #include "driver/Lookup.h"
-#include "driver/Report.h"
+#include "e2e/Cases.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlProgram.h"
 #include "platform/RtlStrings.h"
@@ -79,27 +80,52 @@ TOutcome RunProgram(const TTempDir& dir, const std::vector<std::string>& args) {
   return outcome;
 }
 
+// The report of the entries, worked out here rather than by the program's
+// own sort and report: the texts in ascending unsigned byte order (so
+// too-large entries, then directories, then digests), equal texts in the
+// order given, each digest marked against the one before. The names in
+// these mixes are plain ASCII, shown as they are.
+std::string ExpectedReport(const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::map<std::string, std::vector<std::string>> byText;
+  for (const auto& [name, text] : entries) byText[text].push_back(name.substr(name.rfind('/') + 1));
+  std::string report = "MD5 sums for " + std::to_string(entries.size()) + " files:\n";
+  int number = 0;
+  std::string previous;
+  for (const auto& [text, names] : byText)
+    for (const std::string& name : names) {
+      ++number;
+      if (text == "!") {
+        report += " " + std::to_string(number) + ". " + name + " is too large!\n";
+      } else if (text == "*") {
+        report += " " + std::to_string(number) + ". " + name + " is a directory!\n";
+      } else {
+        report += e2e::Digested(number, text, name,
+                                previous.empty()   ? ""
+                                : previous == text ? e2e::kEqual
+                                                   : e2e::kNotEqual);
+        previous = text;
+      }
+    }
+  return report;
+}
+
 // What one file after the other gives: each path looked up and, unless
 // marked, digested before the next is looked at; the first failure ends
-// the run.
+// the run. Each mix holds two files that differ, so no digest is copied.
 TOutcome OneAtATime(const std::vector<std::string>& args) {
-  std::vector<TEntry> entries;
+  std::vector<std::pair<std::string, std::string>> entries;
   try {
     for (const std::string& arg : args) {
       const std::u16string path = rtl::ToWide(arg);
       const TPathFacts facts = PathFactsW(path);
-      std::string text = facts.IsDirectory            ? kDirectoryMarker
-                         : facts.Size > kFileSizeLimit ? kTooLargeMarker
-                                                       : FileDigestHex(path);
-      entries.push_back({path, std::move(text)});
+      entries.emplace_back(arg, facts.IsDirectory            ? "*"
+                                : facts.Size > kFileSizeLimit ? "!"
+                                                              : FileDigestHex(path));
     }
   } catch (const rtl::Exception& failure) {
     return {"", TerminalLines(rtl::UnhandledFailureText(failure.ClassName(), "sumvane", 0, failure.Message())), 1};
   }
-  SortEntries(entries);
-  const TReport report = BuildReport(entries);
-  EXPECT_FALSE(report.AllEqual) << "each mix holds two files that differ";
-  return {TerminalLines(rtl::ToAnsi(report.Text)), TerminalLines(""), 0};
+  return {TerminalLines(ExpectedReport(entries)), TerminalLines(""), 0};
 }
 
 // Mostly files, with a directory or a failing name now and then; the first

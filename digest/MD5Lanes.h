@@ -1,0 +1,90 @@
+// The many-message compression, over the vector operations of one
+// instruction set (MD5LanesAvx512.cpp, MD5LanesAvx2.cpp): one message in
+// each 32-bit lane, the lanes' blocks turned into one vector per message
+// word, the 64 steps of the schedule, the states folded in. The lanes share
+// no chain, so the steps are bound by throughput, not latency.
+//
+// TOps gives the vector type V, its number of lanes kLanes (8 or 16), and
+// Load, Store, Add, Splat, UnpackLo32, UnpackHi32, UnpackLo64, UnpackHi64,
+// GatherTiles, Auxiliary<round> and RotateLeft<bits>. Its file is compiled
+// for its instruction set as a whole, so these carry no target of their own,
+// and keeps TOps in an unnamed namespace, so what it instantiates here is
+// its own and no other file links to it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "MD5Kernels.h"
+#include "MD5Schedule.h"
+
+namespace md5 {
+
+// Words kLanes * h to kLanes * h + kLanes - 1 of lane i as row i, turned
+// into vectors, word k of every lane in x[k]: 32-bit then 64-bit unpacks
+// transpose each 4 x 4 tile, tile[4 * g + m] holding, in 128-bit chunk c,
+// word 4c + m of lanes 4g to 4g + 3; GatherTiles puts the tiles of each
+// word into one vector.
+template <class TOps>
+[[gnu::always_inline]] inline void LoadWords(typename TOps::V x[16],
+                                             const std::uint8_t* const* blocks,
+                                             std::size_t offset) {
+  using V = typename TOps::V;
+  constexpr std::size_t kLanes = TOps::kLanes;
+  for (std::size_t h = 0; h < 16 / kLanes; ++h) {
+    V row[kLanes];
+    for (std::size_t i = 0; i < kLanes; ++i) row[i] = TOps::Load(blocks[i] + offset + 4 * kLanes * h);
+    V pair[kLanes];
+    for (std::size_t i = 0; i < kLanes; i += 2) {
+      pair[i] = TOps::UnpackLo32(row[i], row[i + 1]);
+      pair[i + 1] = TOps::UnpackHi32(row[i], row[i + 1]);
+    }
+    V tile[kLanes];
+    for (std::size_t g = 0; g < kLanes / 4; ++g) {
+      const V* p = pair + 4 * g;
+      tile[4 * g] = TOps::UnpackLo64(p[0], p[2]);
+      tile[4 * g + 1] = TOps::UnpackHi64(p[0], p[2]);
+      tile[4 * g + 2] = TOps::UnpackLo64(p[1], p[3]);
+      tile[4 * g + 3] = TOps::UnpackHi64(p[1], p[3]);
+    }
+    TOps::GatherTiles(tile, x + kLanes * h);
+  }
+}
+
+// Step I of the schedule, on the register that plays a in it.
+template <class TOps, int I>
+[[gnu::always_inline]] inline void LanesStep(typename TOps::V (&r)[4],
+                                             const typename TOps::V* x) {
+  using V = typename TOps::V;
+  constexpr int kA = RoleA(I);
+  const V b = r[(kA + 1) % 4], c = r[(kA + 2) % 4], d = r[(kA + 3) % 4];
+  const V sum = TOps::Add(TOps::Add(r[kA], x[kWord[I]]), TOps::Splat(kT[I]));
+  const V a = TOps::Add(sum, TOps::template Auxiliary<Round(I)>(b, c, d));
+  r[kA] = TOps::Add(TOps::template RotateLeft<Shift(I)>(a), b);
+}
+
+template <class TOps, std::size_t... I>
+[[gnu::always_inline]] inline void LanesSteps(typename TOps::V (&r)[4],
+                                              const typename TOps::V* x,
+                                              std::index_sequence<I...>) {
+  (LanesStep<TOps, static_cast<int>(I)>(r, x), ...);
+}
+
+template <class TOps>
+void CompressLanes(TLaneStates& states, const std::uint8_t* const* blocks,
+                   std::size_t blockCount) {
+  using V = typename TOps::V;
+  V s[4];
+  for (int w = 0; w < 4; ++w) s[w] = TOps::Load(states.Word[w]);
+  for (std::size_t i = 0; i < blockCount; ++i) {
+    V x[16];
+    LoadWords<TOps>(x, blocks, 64 * i);
+    V r[4] = {s[0], s[1], s[2], s[3]};
+    LanesSteps<TOps>(r, x, std::make_index_sequence<64>());
+    for (int w = 0; w < 4; ++w) s[w] = TOps::Add(s[w], r[w]);
+  }
+  for (int w = 0; w < 4; ++w) TOps::Store(states.Word[w], s[w]);
+}
+
+}  // namespace md5
