@@ -1,6 +1,7 @@
 # How the installed entries and menus write the program's path, included by
-# the install step once the prefix is known. A prefix may hold any character
-# ("~/my apps", a 100% folder), and each format reads the path its own way.
+# the install step once the prefix is known. A prefix may hold spaces,
+# quotes or a % ("~/my apps", a 100% folder), and each format reads the
+# path its own way.
 #   SUMVANE_EXEC            the program as an Exec command's first word
 #   SUMVANE_TRYEXEC         the program as a key file's plain string value
 #   SUMVANE_DEPENDENCY      the program as one element of a key file's list
