@@ -43,19 +43,33 @@ set(SUMVANE_PROGRAM_FILES
   applications/sumvane.desktop
   nemo/actions/sumvane.nemo_action
   kio/servicemenus/sumvane.desktop
-  file-manager/actions/sumvane.desktop)
+  file-manager/actions/sumvane.desktop
+  Thunar/sendto/sumvane.desktop
+  nautilus-python/extensions/sumvane.py)
 foreach(file IN LISTS SUMVANE_PROGRAM_FILES)
   set(template ${PROJECT_SOURCE_DIR}/share/${file})
   if(EXISTS ${template}.in)
     set(template ${template}.in)
   endif()
+  # Dolphin runs a menu that is not the system's own only when it is
+  # executable or belongs to root, as a package's files do.
+  set(executable)
+  if(file STREQUAL kio/servicemenus/sumvane.desktop)
+    set(executable "
+      if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+        file(CHMOD \"\${installed}\" FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+          GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      endif()")
+  endif()
   install(CODE "
+    include(\"${PROJECT_SOURCE_DIR}/share/ProgramPath.cmake\")
     get_filename_component(prefix \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
-    set(SUMVANE_PROGRAM \"\${prefix}/bin/sumvane\")
+    sumvane_program_forms(\"\${prefix}/bin/sumvane\")
     set(installed \"\$ENV{DESTDIR}\${prefix}/share/${file}\")
     message(STATUS \"Installing: \${installed}\")
     configure_file(\"${template}\" \"\${installed}\" @ONLY
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    ${executable}
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${installed}\")")
 endforeach()
 
