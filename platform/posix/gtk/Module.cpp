@@ -6,7 +6,7 @@
 
 namespace desktop {
 
-bool OpenDisplay() {
+bool OpenDisplay() noexcept {
   // The rest of the process runs in the C locale, whose texts (the failure
   // messages among them) must not change with the desktop's language.
   gtk_disable_setlocale();
@@ -25,7 +25,7 @@ void Settle() {
 }  // namespace desktop
 
 extern "C" __attribute__((visibility("default"))) const TDesktopModule*
-SumvaneDesktopModule() {
+SumvaneDesktopModule() noexcept {
   static const TDesktopModule module{desktop::OpenDisplay, desktop::ShowBox,
                                      desktop::SetClipboardText,
                                      desktop::StoreClipboard};
