@@ -216,7 +216,7 @@ const TDesktopModule* OpenDesktop() {
   if (handle == nullptr) return nullptr;
   void* symbol = dlsym(handle, kDesktopModuleSymbol);
   if (symbol == nullptr) return nullptr;
-  using TEntry = const TDesktopModule* (*)();
+  using TEntry = const TDesktopModule* (*)() noexcept;
   TEntry entry = nullptr;
   std::memcpy(&entry, &symbol, sizeof entry);
   const TDesktopModule* module = entry();

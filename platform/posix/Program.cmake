@@ -12,6 +12,16 @@ add_custom_target(uninstall
           -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
   VERBATIM)
 
+# The C++ run-time linked into the program: loading and binding the shared
+# libstdc++ and libgcc_s cost a third of a one-file run. The program exports
+# none of it, so the GTK module keeps the system's own copy; only C types
+# and no exceptions cross between the two. Sanitizer builds keep the shared
+# run-time, whose allocation and throw the sanitizers intercept.
+option(SUMVANE_STATIC_RUNTIME "Link the C++ run-time into the program" ON)
+if(SUMVANE_STATIC_RUNTIME)
+  target_link_options(sumvane PRIVATE -static-libstdc++ -static-libgcc LINKER:--gc-sections)
+endif()
+
 # The manual page carries the project's version.
 configure_file(share/man/man1/sumvane.1.in share/man/man1/sumvane.1 @ONLY)
 set(SUMVANE_MAN_PAGE ${PROJECT_BINARY_DIR}/share/man/man1/sumvane.1.gz)

@@ -115,11 +115,11 @@ bool OwnSelection() {
 
 }  // namespace
 
-void LeaveToCaller(const int* callers, std::size_t count) {
+void LeaveToCaller(const int* callers, std::size_t count) noexcept {
   callersDescriptors.assign(callers, callers + count);
 }
 
-bool SetClipboardText(const char* text, std::size_t length) {
+bool SetClipboardText(const char* text, std::size_t length) noexcept {
   if (!CanServeClipboard()) return false;
   gchar* valid = g_utf8_make_valid(text, static_cast<gssize>(length));
   clipboardText = valid;
@@ -139,7 +139,7 @@ void RenewClipboard() {
 
 // gtk_clipboard_store returns once a manager has taken the text, or at once
 // when the display has none; with one, the text is the manager's to keep.
-void StoreClipboard() {
+void StoreClipboard() noexcept {
   if (!ownsClipboard) return;
   gtk_clipboard_store(Clipboard());
   Settle();

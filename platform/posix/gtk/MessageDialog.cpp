@@ -282,7 +282,7 @@ gboolean TakeFocus(GtkWidget*, GdkEvent*, gpointer) {
 
 // gtk_dialog_run returns on OK, Return, Escape and the window's close
 // button alike, and serves the clipboard while it waits.
-void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove) {
+void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove) noexcept {
   GtkWidget* dialog = NewDialog(text, caption, icon, keepAbove);
   g_signal_connect(dialog, "focus-in-event", G_CALLBACK(TakeFocus), nullptr);
   gtk_dialog_run(GTK_DIALOG(dialog));

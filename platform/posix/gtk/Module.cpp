@@ -6,7 +6,7 @@
 
 namespace desktop {
 
-bool OpenDisplay(const int* callers, std::size_t count) {
+bool OpenDisplay(const int* callers, std::size_t count) noexcept {
   LeaveToCaller(callers, count);
   // The rest of the process runs in the C locale, whose texts (the failure
   // messages among them) must not change with the desktop's language.
@@ -26,7 +26,7 @@ void Settle() {
 }  // namespace desktop
 
 extern "C" __attribute__((visibility("default"))) const TDesktopModule*
-SumvaneDesktopModule() {
+SumvaneDesktopModule() noexcept {
   static const TDesktopModule module{desktop::OpenDisplay, desktop::ShowBox,
                                      desktop::SetClipboardText,
                                      desktop::StoreClipboard};

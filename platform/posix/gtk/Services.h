@@ -1,4 +1,6 @@
-// The module's services behind its C interface, one room each.
+// The module's services behind its C interface, one room each; those of the
+// interface throw nothing (an allocation failing in them ends the process,
+// as one in GLib does).
 #pragma once
 
 #include <cstddef>
@@ -7,14 +9,14 @@
 
 namespace desktop {
 
-bool OpenDisplay(const int* callers, std::size_t count);
-void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove);
-bool SetClipboardText(const char* text, std::size_t length);
+bool OpenDisplay(const int* callers, std::size_t count) noexcept;
+void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove) noexcept;
+bool SetClipboardText(const char* text, std::size_t length) noexcept;
 // The caller's descriptors, which the child that keeps the text closes.
-void LeaveToCaller(const int* callers, std::size_t count);
+void LeaveToCaller(const int* callers, std::size_t count) noexcept;
 // Claims the selection again where the display asks for a recent input.
 void RenewClipboard();
-void StoreClipboard();
+void StoreClipboard() noexcept;
 // Handles every event waiting, so that the display has seen what was done.
 void Settle();
 
