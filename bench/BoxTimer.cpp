@@ -4,13 +4,7 @@
 // in the current folder, after two runs that are not counted, and prints
 // "median box N files MS ms" over the RUNS runs. A run that shows no box or
 // ends with a failure code ends the timer with code 1.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "../tests/e2e/win32/BoxSearch.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,27 +16,7 @@
 namespace {
 
 constexpr double kBoxTimeoutMs = 120000;
-constexpr int kDialogTextId = 0xFFFF;  // a message box's static text
 constexpr int kUncountedRuns = 2;
-
-struct TSearch {
-  DWORD ProcessId;
-  HWND Box;
-};
-
-BOOL CALLBACK FindBoxOfProcess(HWND window, LPARAM parameter) {
-  auto& search = *reinterpret_cast<TSearch*>(parameter);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (owner == search.ProcessId && IsWindowVisible(window) &&
-      std::wcscmp(className, L"#32770") == 0 && GetDlgItem(window, kDialogTextId) != nullptr) {
-    search.Box = window;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 double Now() {
   static LARGE_INTEGER frequency{};
@@ -55,9 +29,7 @@ double Now() {
 // The visible box of the process; null when it ended first or the time is up.
 HWND WaitForBox(const PROCESS_INFORMATION& process, double start) {
   while (Now() - start < kBoxTimeoutMs) {
-    TSearch search{process.dwProcessId, nullptr};
-    EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
-    if (search.Box != nullptr) return search.Box;
+    if (const HWND box = e2e::win32::FindBoxOf(process.dwProcessId)) return box;
     if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) return nullptr;
   }
   return nullptr;

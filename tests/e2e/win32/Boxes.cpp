@@ -15,41 +15,12 @@ namespace {
 
 constexpr DWORD kBoxTimeoutMs = 180000;
 constexpr DWORD kEndTimeoutMs = 30000;
-constexpr int kDialogTextId = 0xFFFF;  // the box's static text
-
-struct TSearch {
-  DWORD ProcessId;
-  HWND Box;
-};
-
-BOOL CALLBACK FindBoxOfProcess(HWND window, LPARAM parameter) {
-  auto& search = *reinterpret_cast<TSearch*>(parameter);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  wchar_t className[16] = {};
-  GetClassNameW(window, className, 16);
-  if (owner == search.ProcessId && IsWindowVisible(window) &&
-      std::wcscmp(className, L"#32770") == 0) {
-    search.Box = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The box's text: the message box's static, or the edit control of the
-// box that scrolls.
-HWND TextControl(HWND box) {
-  if (const HWND text = GetDlgItem(box, kDialogTextId)) return text;
-  return FindWindowExW(box, nullptr, L"Edit", nullptr);
-}
 
 // The visible dialog of the process, or null once the process has ended or
 // the time is up.
 HWND WaitForBox(HANDLE process) {
   for (DWORD waited = 0; waited < kBoxTimeoutMs; waited += 20) {
-    TSearch search{GetProcessId(process), nullptr};
-    EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
-    if (search.Box != nullptr && TextControl(search.Box) != nullptr) return search.Box;
+    if (const HWND box = FindBoxOf(GetProcessId(process))) return box;
     if (WaitForSingleObject(process, 20) == WAIT_OBJECT_0) return nullptr;
   }
   return nullptr;

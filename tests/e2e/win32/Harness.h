@@ -2,16 +2,7 @@
 // program, and reads its message box, its clipboard and its exit code.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef UNICODE
-#define UNICODE  // the wide forms of the system's resource names (IDI_...)
-#endif
-#include <windows.h>
+#include "BoxSearch.h"
 
 #include <memory>
 #include <string>
