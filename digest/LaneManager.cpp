@@ -1,9 +1,11 @@
 #include "LaneManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "FileReader.h"
 #include "MD5Kernels.h"
@@ -37,6 +39,12 @@ struct TLane {
   alignas(64) std::uint8_t Tail[128];
 };
 
+// A file read whole in a lane whose stamp left the reading in doubt.
+struct TInDoubt {
+  std::size_t File;
+  os::FILE_STAMP Stamp;
+};
+
 class TLaneManager {
  public:
   TLaneManager(std::span<const std::u16string> names, std::span<TDigest> digests)
@@ -48,10 +56,29 @@ class TLaneManager {
   void Run() {
     for (std::size_t i = 0; i < FKernel.Lanes; ++i) Refill(i);
     while (Prepare() != 0) Compress();
+    ConfirmInDoubt();
     if (FFailure) std::rethrow_exception(FFailure);
   }
 
  private:
+  // The files whose stamps left their lane's reading in doubt, read again
+  // one by one once the lanes are done, so that none holds a descriptor
+  // while it waits; in the order given, up to the first failure.
+  void ConfirmInDoubt() {
+    std::sort(FInDoubt.begin(), FInDoubt.end(),
+              [](const TInDoubt& a, const TInDoubt& b) { return a.File < b.File; });
+    for (const TInDoubt& file : FInDoubt) {
+      if (file.File > FFailedFile) return;
+      try {
+        ConfirmDigest(FNames[file.File], file.Stamp, FDigests[file.File]);
+      } catch (...) {
+        FFailedFile = file.File;
+        FFailure = std::current_exception();
+        return;
+      }
+    }
+  }
+
   // Gives every busy lane a block or more to digest; the number of them.
   std::size_t Prepare() {
     std::size_t busy = 0;
@@ -136,6 +163,7 @@ class TLaneManager {
     std::uint32_t state[4];
     for (int w = 0; w < 4; ++w) state[w] = FStates.Word[w][i];
     DigestEncode(FDigests[lane.File].data(), state, 16);
+    if (lane.Reader->InDoubt()) FInDoubt.push_back({lane.File, lane.Reader->Stamp()});
     Close(lane);
     Refill(i);
   }
@@ -188,6 +216,7 @@ class TLaneManager {
   std::size_t FBusy = 0;
   std::size_t FFailedFile = kNoFile;
   std::exception_ptr FFailure;
+  std::vector<TInDoubt> FInDoubt;
 };
 
 }  // namespace
