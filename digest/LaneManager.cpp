@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "../platform/RtlExceptions.h"
 #include "FileReader.h"
 #include "MD5Kernels.h"
 
@@ -168,13 +169,23 @@ class TLaneManager {
     Refill(i);
   }
 
-  // Opens the next file in the lane.
+  // Opens the next file in the lane. Without a free descriptor, while other
+  // lanes hold files, the lane stays idle and the file waits for the next
+  // lane that ends: the run goes on with fewer lanes.
   void Refill(std::size_t i) {
     if (FNextFile == FNames.size()) return;
     TLane& lane = FLanes[i];
     lane.File = FNextFile++;
     try {
       lane.Reader.emplace(FNames[lane.File]);
+    } catch (const rtl::EFOpenError& failure) {
+      if (os::IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
+        lane.File = kNoFile;
+        --FNextFile;
+      } else {
+        Fail(i, std::current_exception());
+      }
+      return;
     } catch (...) {
       Fail(i, std::current_exception());
       return;
@@ -197,6 +208,12 @@ class TLaneManager {
     FNextFile = FNames.size();
     for (std::size_t j = 0; j < FKernel.Lanes; ++j)
       if (FLanes[j].Phase != TPhase::Idle && FLanes[j].File > file) Close(FLanes[j]);
+  }
+
+  bool AnyLaneHoldsAFile() const {
+    for (std::size_t j = 0; j < FKernel.Lanes; ++j)
+      if (FLanes[j].Reader) return true;
+    return false;
   }
 
   static void Close(TLane& lane) {

@@ -13,5 +13,5 @@
 // lane's reading in doubt is read again after the lanes, alone. When files
 // fail, raises what DigestOfFile raises for the first of them in the order
 // given; the files after it may be left undigested. At most one lane's
-// worth of files is open at a time.
+// worth of files is open at a time, fewer where descriptors run out.
 void DigestFiles(std::span<const std::u16string> names, std::span<TDigest> digests);

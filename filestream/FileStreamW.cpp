@@ -79,8 +79,8 @@ TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode)
       FDeniesWriters(DeniesWriters(mode)) {
   if (FHandle < 0 || !os::GetFileStamp(FHandle, &FStamp)) {
     const os::DWORD code = os::GetLastError();
-    rtl::Raise<rtl::EFOpenError>(FailureMessage(
-        "TFileStreamW: Cannot open file \"%s\". %s", FFileName, code));
+    rtl::Raise<rtl::EFOpenError>(
+        FailureMessage("TFileStreamW: Cannot open file \"%s\". %s", FFileName, code), code);
   }
 }
 

@@ -174,6 +174,10 @@ BOOL WritersKeptOut(HANDLE file);
 // with no inserts, arguments or languages.
 DWORD GetLastError();
 void SetLastError(DWORD errorCode);
+// Whether the code says only that no handle was free, in the process or in
+// the system, so that an open may succeed once another handle is closed.
+// Win32: ERROR_TOO_MANY_OPEN_FILES. POSIX: EMFILE and ENFILE.
+bool IsOutOfHandles(DWORD errorCode);
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId,
                      DWORD languageId, LPSTR buffer, DWORD size, void* arguments);
 // POSIX: the current directory and the name as given, "." and ".." not
