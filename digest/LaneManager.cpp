@@ -1,10 +1,13 @@
 #include "LaneManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "../platform/RtlExceptions.h"
 #include "FileReader.h"
 #include "MD5Kernels.h"
 
@@ -37,6 +40,12 @@ struct TLane {
   alignas(64) std::uint8_t Tail[128];
 };
 
+// A file read whole in a lane whose stamp left the reading in doubt.
+struct TInDoubt {
+  std::size_t File;
+  os::FILE_STAMP Stamp;
+};
+
 class TLaneManager {
  public:
   TLaneManager(std::span<const std::u16string> names, std::span<TDigest> digests)
@@ -48,10 +57,29 @@ class TLaneManager {
   void Run() {
     for (std::size_t i = 0; i < FKernel.Lanes; ++i) Refill(i);
     while (Prepare() != 0) Compress();
+    ConfirmInDoubt();
     if (FFailure) std::rethrow_exception(FFailure);
   }
 
  private:
+  // The files whose stamps left their lane's reading in doubt, read again
+  // one by one once the lanes are done, so that none holds a descriptor
+  // while it waits; in the order given, up to the first failure.
+  void ConfirmInDoubt() {
+    std::sort(FInDoubt.begin(), FInDoubt.end(),
+              [](const TInDoubt& a, const TInDoubt& b) { return a.File < b.File; });
+    for (const TInDoubt& file : FInDoubt) {
+      if (file.File > FFailedFile) return;
+      try {
+        ConfirmDigest(FNames[file.File], file.Stamp, FDigests[file.File]);
+      } catch (...) {
+        FFailedFile = file.File;
+        FFailure = std::current_exception();
+        return;
+      }
+    }
+  }
+
   // Gives every busy lane a block or more to digest; the number of them.
   std::size_t Prepare() {
     std::size_t busy = 0;
@@ -136,17 +164,28 @@ class TLaneManager {
     std::uint32_t state[4];
     for (int w = 0; w < 4; ++w) state[w] = FStates.Word[w][i];
     DigestEncode(FDigests[lane.File].data(), state, 16);
+    if (lane.Reader->InDoubt()) FInDoubt.push_back({lane.File, lane.Reader->Stamp()});
     Close(lane);
     Refill(i);
   }
 
-  // Opens the next file in the lane.
+  // Opens the next file in the lane. Without a free descriptor, while other
+  // lanes hold files, the lane stays idle and the file waits for the next
+  // lane that ends: the run goes on with fewer lanes.
   void Refill(std::size_t i) {
     if (FNextFile == FNames.size()) return;
     TLane& lane = FLanes[i];
     lane.File = FNextFile++;
     try {
       lane.Reader.emplace(FNames[lane.File]);
+    } catch (const rtl::EFOpenError& failure) {
+      if (os::IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
+        lane.File = kNoFile;
+        --FNextFile;
+      } else {
+        Fail(i, std::current_exception());
+      }
+      return;
     } catch (...) {
       Fail(i, std::current_exception());
       return;
@@ -171,6 +210,12 @@ class TLaneManager {
       if (FLanes[j].Phase != TPhase::Idle && FLanes[j].File > file) Close(FLanes[j]);
   }
 
+  bool AnyLaneHoldsAFile() const {
+    for (std::size_t j = 0; j < FKernel.Lanes; ++j)
+      if (FLanes[j].Reader) return true;
+    return false;
+  }
+
   static void Close(TLane& lane) {
     lane.Reader.reset();
     lane.Phase = TPhase::Idle;
@@ -188,6 +233,7 @@ class TLaneManager {
   std::size_t FBusy = 0;
   std::size_t FFailedFile = kNoFile;
   std::exception_ptr FFailure;
+  std::vector<TInDoubt> FInDoubt;
 };
 
 }  // namespace

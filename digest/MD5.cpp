@@ -135,13 +135,36 @@ TDigest DigestOfStream(rtl::TStream& stream) {
   return DigestFinal(context);
 }
 
-TDigest DigestOfFile(std::u16string fileName) {
-  TFileReader reader(std::move(fileName));
+namespace {
+
+TDigest DigestOfReading(TFileReader& reader) {
   TDigestContext context;
   DigestInit(context);
   std::uint8_t buffer[kReadBlock];
   while (!reader.AtEnd()) DigestUpdate(context, buffer, reader.Read(buffer));
   return DigestFinal(context);
+}
+
+}  // namespace
+
+void ConfirmDigest(std::u16string fileName, const os::FILE_STAMP& stamp,
+                   const TDigest& digest) {
+  TFileReader reader(std::move(fileName), stamp);
+  if (DigestOfReading(reader) != digest || reader.InDoubt()) reader.RaiseChanged();
+}
+
+// The first reader is closed before the second reading waits.
+TDigest DigestOfFile(std::u16string fileName) {
+  os::FILE_STAMP stamp{};
+  TDigest digest{};
+  {
+    TFileReader reader(fileName);
+    digest = DigestOfReading(reader);
+    if (!reader.InDoubt()) return digest;
+    stamp = reader.Stamp();
+  }
+  ConfirmDigest(std::move(fileName), stamp, digest);
+  return digest;
 }
 
 std::string FileDigestHex(std::u16string fileName) {

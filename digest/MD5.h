@@ -10,6 +10,9 @@
 namespace rtl {
 class TStream;
 }
+namespace os {
+struct FILE_STAMP;
+}
 
 using TDigest = std::array<std::uint8_t, 16>;
 
@@ -48,4 +51,9 @@ std::string DigestToHex(const TDigest& digest);
 TDigest DigestOfStream(rtl::TStream& stream);
 // The digest of the file as TFileReader reads it, and its failures.
 TDigest DigestOfFile(std::u16string fileName);
+// Reads a file again whose reading the stamp left in doubt (TFileReader's
+// InDoubt), once a write would show in that stamp, and raises EFReadError
+// unless the stamp and the digest are the same again.
+void ConfirmDigest(std::u16string fileName, const os::FILE_STAMP& stamp,
+                   const TDigest& digest);
 std::string FileDigestHex(std::u16string fileName);

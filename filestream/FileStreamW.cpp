@@ -1,5 +1,6 @@
 #include "FileStreamW.h"
 
+#include <iterator>
 #include <vector>
 
 #include "../platform/OwnErrors.h"
@@ -21,6 +22,13 @@ constexpr os::DWORD ShareModes[] = {
     os::FILE_SHARE_WRITE,
     os::FILE_SHARE_READ | os::FILE_SHARE_WRITE,
 };
+
+// Read access alone, shared with no writer: the opens that keep writers out.
+bool DeniesWriters(std::uint16_t mode) {
+  const std::size_t share = (mode & 0xF0) >> 4;
+  return (mode & 3) == 0 && share < std::size(ShareModes) &&
+         (ShareModes[share] & os::FILE_SHARE_WRITE) == 0;
+}
 
 // The name as a full 8-bit path, however long it is.
 std::string FullPathName(const std::u16string& fileName) {
@@ -66,11 +74,13 @@ os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode) {
 }
 
 TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode)
-    : TFileStream(FileOpenW(fileName, mode)), FFileName(std::move(fileName)) {
+    : TFileStream(FileOpenW(fileName, mode)),
+      FFileName(std::move(fileName)),
+      FDeniesWriters(DeniesWriters(mode)) {
   if (FHandle < 0 || !os::GetFileStamp(FHandle, &FStamp)) {
     const os::DWORD code = os::GetLastError();
-    rtl::Raise<rtl::EFOpenError>(FailureMessage(
-        "TFileStreamW: Cannot open file \"%s\". %s", FFileName, code));
+    rtl::Raise<rtl::EFOpenError>(
+        FailureMessage("TFileStreamW: Cannot open file \"%s\". %s", FFileName, code), code);
   }
 }
 
@@ -84,6 +94,10 @@ void TFileStreamW::CheckUnchanged() const {
   os::FILE_STAMP now{};
   if (!os::GetFileStamp(FHandle, &now)) RaiseReadError(os::GetLastError());
   if (now != FStamp) RaiseReadError(os::kErrorFileChanged);
+}
+
+bool TFileStreamW::WritersKeptOut() const {
+  return FDeniesWriters && os::WritersKeptOut(FHandle);
 }
 
 void TFileStreamW::RaiseReadError(os::DWORD code) const {

@@ -31,10 +31,16 @@ class TFileStreamW : public rtl::TFileStream {
   // Raises EFReadError naming the file, with the system's text for code.
   [[noreturn]] void RaiseReadError(os::DWORD code) const;
 
-  // The size the file had at the open, from its stamp.
+  // Whether no one can have written to the file since the open: only an
+  // open that kept writers out can tell.
+  bool WritersKeptOut() const;
+
+  // The stamp the file had at the open, and its size.
+  const os::FILE_STAMP& OpenedStamp() const { return FStamp; }
   std::uint64_t OpenedSize() const { return FStamp.Size; }
 
  private:
   std::u16string FFileName;
+  bool FDeniesWriters;
   os::FILE_STAMP FStamp{};
 };

@@ -103,6 +103,15 @@ struct FILE_STAMP {
   bool operator==(const FILE_STAMP&) const = default;
 };
 
+// The clock that stamps files: the time now, in the unit and from the
+// epoch of FILE_STAMP's times, and how many of those units make a second.
+// Win32: the system time in 100 ns units from 1601. POSIX: CLOCK_REALTIME
+// in nanoseconds from 1970.
+struct STAMP_CLOCK {
+  std::int64_t Now;
+  std::int64_t UnitsPerSecond;
+};
+
 struct MEMORY_BASIC_INFORMATION {
   LPVOID BaseAddress;
   LPVOID AllocationBase;
@@ -119,6 +128,9 @@ struct MEMORY_BASIC_INFORMATION {
 // hands the desktop's clipboard to its manager (see the clipboard below).
 LPCWSTR GetCommandLineW();
 [[noreturn]] void ExitProcess(UINT exitCode);
+// Suspends the program's only thread for about the time given; a caller
+// that needs the time passed reads the clock afterwards.
+void Sleep(DWORD milliseconds);
 
 // Directory lookup: one record, never a next one. On both platforms the
 // wildcards * and ? count in the last component only. POSIX: the name
@@ -147,6 +159,13 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
                      DWORD moveMethod);
 BOOL CloseHandle(HANDLE object);
 BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp);
+STAMP_CLOCK GetStampClock();
+// Whether no one can have written to the file since the handle was opened
+// read-only without FILE_SHARE_WRITE (asked of no other handle). Win32:
+// always, as the sharing mode keeps every writer out for as long as the
+// handle is open. POSIX: only while the open's read lease is still held; a
+// lease never granted, or one a writer has broken, proves nothing.
+BOOL WritersKeptOut(HANDLE file);
 
 // Errors. Codes with bit 29 set are the program's own (OwnErrors.h), and
 // FormatMessageA gives their texts on both platforms. POSIX: every other
@@ -155,6 +174,10 @@ BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp);
 // with no inserts, arguments or languages.
 DWORD GetLastError();
 void SetLastError(DWORD errorCode);
+// Whether the code says only that no handle was free, in the process or in
+// the system, so that an open may succeed once another handle is closed.
+// Win32: ERROR_TOO_MANY_OPEN_FILES. POSIX: EMFILE and ENFILE.
+bool IsOutOfHandles(DWORD errorCode);
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId,
                      DWORD languageId, LPSTR buffer, DWORD size, void* arguments);
 // POSIX: the current directory and the name as given, "." and ".." not

@@ -3,6 +3,7 @@
 // unhandled failure shows as an offset into the program.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -38,10 +39,21 @@ class Exception {
 RTL_EXCEPTION_CLASS(EStreamError, Exception);
 RTL_EXCEPTION_CLASS(EReadError, EStreamError);
 RTL_EXCEPTION_CLASS(EFileStreamError, EStreamError);
-RTL_EXCEPTION_CLASS(EFOpenError, EFileStreamError);
 RTL_EXCEPTION_CLASS(EFReadError, EFileStreamError);
 
 #undef RTL_EXCEPTION_CLASS
+
+// A file that could not be opened, with the system's code for why.
+class EFOpenError : public EFileStreamError {
+ public:
+  explicit EFOpenError(std::string message, std::uint32_t errorCode = 0)
+      : EFileStreamError(std::move(message)), FErrorCode(errorCode) {}
+  const char* ClassName() const override { return "EFOpenError"; }
+  std::uint32_t ErrorCode() const { return FErrorCode; }
+
+ private:
+  std::uint32_t FErrorCode;
+};
 
 // Raises a failure of class E, recording the caller's code address as the
 // place of the failure. Kept out of line so that the return address is the

@@ -32,6 +32,7 @@ void SetLastErrno() { lastError = static_cast<DWORD>(errno); }
 
 DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD errorCode) { lastError = errorCode; }
+bool IsOutOfHandles(DWORD errorCode) { return errorCode == EMFILE || errorCode == ENFILE; }
 
 DWORD FormatMessageA(DWORD flags, LPCVOID /*source*/, DWORD messageId,
                      DWORD /*languageId*/, LPSTR buffer, DWORD size,

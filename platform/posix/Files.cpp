@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <string>
 
 #include "../FileNames.h"
@@ -19,6 +20,8 @@
 
 namespace os {
 namespace {
+
+constexpr std::int64_t kNanoseconds = 1000000000;
 
 // Lookups keep no state, so every successful search shares one handle.
 constexpr HANDLE kSearchHandle = 1;
@@ -221,13 +224,22 @@ BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
     posix::SetLastErrno();
     return FALSE;
   }
-  constexpr std::int64_t kNanoseconds = 1000000000;
   *stamp = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
             static_cast<std::uint64_t>(info.st_size),
             info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec,
             info.st_ctim.tv_sec * kNanoseconds + info.st_ctim.tv_nsec};
   return TRUE;
 }
+
+STAMP_CLOCK GetStampClock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return {now.tv_sec * kNanoseconds + now.tv_nsec, kNanoseconds};
+}
+
+// The lease taken at the open is gone once a writer has asked to open the
+// file; it is never taken again.
+BOOL WritersKeptOut(HANDLE file) { return fcntl(static_cast<int>(file), F_GETLEASE) == F_RDLCK; }
 
 BOOL CloseHandle(HANDLE object) {
   if (close(static_cast<int>(object)) != 0) {

@@ -3,9 +3,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "../OsApi.h"
@@ -56,6 +58,13 @@ void ExitProcess(UINT exitCode) {
   if (const TDesktopModule* desktop = posix::DesktopIfOpen()) desktop->StoreClipboard();
   std::fflush(nullptr);
   std::exit(static_cast<int>(exitCode));
+}
+
+void Sleep(DWORD milliseconds) {
+  timespec left{static_cast<time_t>(milliseconds / 1000),
+                static_cast<long>(milliseconds % 1000) * 1000000};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
 }
 
 HINSTANCE ProgramInstance() { return nullptr; }

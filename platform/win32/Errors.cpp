@@ -9,6 +9,7 @@ namespace os {
 
 DWORD GetLastError() { return ::GetLastError(); }
 void SetLastError(DWORD errorCode) { ::SetLastError(errorCode); }
+bool IsOutOfHandles(DWORD errorCode) { return errorCode == ERROR_TOO_MANY_OPEN_FILES; }
 
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
                      LPSTR buffer, DWORD size, void* arguments) {

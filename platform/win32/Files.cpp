@@ -95,6 +95,18 @@ BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
   return TRUE;
 }
 
+STAMP_CLOCK GetStampClock() {
+  ::FILETIME now{};
+  ::GetSystemTimeAsFileTime(&now);
+  return {static_cast<std::int64_t>(static_cast<std::uint64_t>(now.dwHighDateTime) << 32 |
+                                    now.dwLowDateTime),
+          10000000};
+}
+
+// A handle opened without FILE_SHARE_WRITE keeps writers out, writable
+// mapped views too, until it is closed: no writer can have come in.
+BOOL WritersKeptOut(HANDLE /*file*/) { return TRUE; }
+
 BOOL CloseHandle(HANDLE object) { return ::CloseHandle(win32::ToSystem(object)); }
 
 }  // namespace os

@@ -11,6 +11,8 @@ LPCWSTR GetCommandLineW() { return reinterpret_cast<LPCWSTR>(::GetCommandLineW()
 
 void ExitProcess(UINT exitCode) { ::ExitProcess(exitCode); }
 
+void Sleep(DWORD milliseconds) { ::Sleep(milliseconds); }
+
 HINSTANCE ProgramInstance() { return ::GetModuleHandleW(nullptr); }
 
 SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* buffer, SIZE_T length) {

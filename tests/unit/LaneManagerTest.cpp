@@ -177,6 +177,27 @@ int FillDescriptorHoles(std::vector<int>& fillers) {
   return highest;
 }
 
+// Room for exactly count more descriptors, for as long as it lives.
+class TDescriptorRoom {
+ public:
+  explicit TDescriptorRoom(std::size_t count) {
+    EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &FSaved), 0);
+    rlimit tight = FSaved;
+    tight.rlim_cur = static_cast<rlim_t>(FillDescriptorHoles(FFillers)) + 1 + count;
+    EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  }
+  TDescriptorRoom(const TDescriptorRoom&) = delete;
+  TDescriptorRoom& operator=(const TDescriptorRoom&) = delete;
+  ~TDescriptorRoom() {
+    setrlimit(RLIMIT_NOFILE, &FSaved);
+    for (const int fd : FFillers) close(fd);
+  }
+
+ private:
+  rlimit FSaved{};
+  std::vector<int> FFillers;
+};
+
 // With room for one more descriptor a lane, and not one more, many more
 // files than lanes still digest: a file is closed before the next opens.
 TEST_P(LaneManagerTest, KeepsNoMoreFilesOpenThanItHasLanes) {
@@ -186,16 +207,37 @@ TEST_P(LaneManagerTest, KeepsNoMoreFilesOpenThanItHasLanes) {
   for (int round = 0; round < 6; ++round)
     names.insert(names.end(), pool.Files().begin(), pool.Files().end());
   const TOutcome expected = OneAtATime(names);
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  std::vector<int> fillers;
-  rlimit tight = saved;
-  tight.rlim_cur = static_cast<rlim_t>(FillDescriptorHoles(fillers)) + 1 + Lanes();
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-  const TOutcome outcome = Together(names);
-  setrlimit(RLIMIT_NOFILE, &saved);
-  for (const int fd : fillers) close(fd);
+  TOutcome outcome;
+  {
+    const TDescriptorRoom room(Lanes());
+    outcome = Together(names);
+  }
   EXPECT_EQ(outcome, expected) << outcome.Failure;
+}
+
+// With room for fewer files than lanes, a file that finds no descriptor
+// waits for a lane to end; only without room for a single file is it that
+// file's failure, as it is one file at a time.
+TEST_P(LaneManagerTest, GoesOnWithFewerLanesWhenDescriptorsRunOut) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers probe memory through a pipe of their own; with no
+  // descriptor left they report faults that are not there.
+  GTEST_SKIP() << "needs free descriptors under the sanitizers";
+#endif
+  std::mt19937 random(8);
+  const TPool pool(random);
+  const std::vector<std::u16string>& names = pool.Files();
+  const TOutcome expected = OneAtATime(names);
+  const std::size_t fewer = std::max<std::size_t>(Lanes() - 1, 1);
+  for (const std::size_t count : {std::size_t{1}, std::size_t{2}, fewer}) {
+    const TDescriptorRoom room(count);
+    const TOutcome outcome = Together(names);
+    EXPECT_EQ(outcome, expected) << "room for " << count << ": " << outcome.Failure;
+  }
+  const TDescriptorRoom none(0);
+  const TOutcome alone = OneAtATime(names);
+  EXPECT_TRUE(alone.Failure.ends_with(". Too many open files")) << alone.Failure;
+  EXPECT_EQ(Together(names), alone);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, LaneManagerTest, testing::ValuesIn(LanesKernelIndices()),

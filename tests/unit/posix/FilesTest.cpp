@@ -1,8 +1,10 @@
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +23,7 @@
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
+#include "support/Md5Reference.h"
 #include "support/OwnReasons.h"
 #include "support/TempDir.h"
 
@@ -187,6 +190,65 @@ TEST(PosixStream, AFileOverTheLimitIsRefusedAtOnce) {
             "TFileStreamW: Cannot read file \"" + dir.Path("huge.bin") + tooLarge);
   EXPECT_EQ(ReadFailure(u"/proc/self/pagemap"),
             "TFileStreamW: Cannot read file \"/proc/self/pagemap" + tooLarge);
+}
+
+// The bytes this process has read so far, by any call.
+std::uint64_t BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+// How often DigestOfFile reads the file whole, in a child as the user uid,
+// touched first when asked: 0 when the digest is wrong or fails.
+int ReadingsAs(uid_t uid, const std::string& path, const std::string& content, bool touch) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(0);
+    // So that the child may still read its own counters.
+    prctl(PR_SET_DUMPABLE, 1);
+    if (touch && utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0) _exit(0);
+    const std::uint64_t before = BytesRead();
+    bool right = false;
+    try {
+      right = DigestToHex(DigestOfFile(rtl::ToWide(path))) == HexOf(content.data(), content.size());
+    } catch (const rtl::Exception&) {
+    }
+    _exit(right ? static_cast<int>((BytesRead() - before) / content.size()) : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file changed just before it is read, by a user who can hold no lease
+// on it, is read twice; one changed long enough before, or read by its
+// owner, whose lease keeps writers out, once.
+TEST(PosixStream, OnlyAFileChangedJustBeforeAndWithoutALeaseIsReadTwice) {
+  if (geteuid() != 0) GTEST_SKIP() << "reading as another user needs root";
+  constexpr uid_t kNobody = 65534;
+  TTempDir dir;
+  chmod(dir.Path().c_str(), 0755);
+  const std::string content(65536, 'x');
+  dir.WriteFile("file", content);
+  // Anyone may write it, so that the other user can touch it.
+  chmod(dir.Path("file").c_str(), 0666);
+  // The time stays in the window only when the child opens the file at
+  // once; a busy machine may delay it.
+  int fresh = 0;
+  for (int attempt = 0; attempt < 3 && fresh != 2; ++attempt)
+    fresh = ReadingsAs(kNobody, dir.Path("file"), content, true);
+  EXPECT_EQ(fresh, 2) << "changed just before, no lease";
+  EXPECT_EQ(ReadingsAs(0, dir.Path("file"), content, true), 1) << "changed just before, leased";
+
+  struct stat info {};
+  ASSERT_EQ(stat(dir.Path("file").c_str(), &info), 0);
+  const bool wholeSeconds = info.st_ctim.tv_nsec == 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(wholeSeconds ? 2100 : 30));
+  EXPECT_EQ(ReadingsAs(kNobody, dir.Path("file"), content, false), 1) << "changed before";
 }
 
 }  // namespace
