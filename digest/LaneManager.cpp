@@ -12,8 +12,10 @@ namespace {
 
 constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
 
-// What a lane idles on: the kernel reads every lane's blocks.
-alignas(64) constexpr std::uint8_t kIdleBlocks[kReadBlock] = {};
+// What a lane idles on: the kernel reads every lane's blocks. Not const, so
+// that it lies in zeroed memory the program file does not carry; nothing
+// writes to it.
+alignas(64) std::uint8_t gIdleBlocks[kReadBlock];
 
 enum class TPhase : std::uint8_t {
   Idle,      // no stream
@@ -28,11 +30,12 @@ struct TLane {
   std::optional<TFileReader> Reader;
   std::size_t File = kNoFile;
   TPhase Phase = TPhase::Idle;
-  const std::uint8_t* Next = kIdleBlocks;
+  const std::uint8_t* Next = gIdleBlocks;
   std::size_t Blocks = 0;
   // Bytes short of a whole block, left after Next's blocks; a read that
-  // comes up short of 4096 bytes leaves them.
+  // comes up short of kReadBlock bytes leaves them.
   std::uint32_t Rest = 0;
+  // Left uninitialised: a lane's buffers are touched only once it reads.
   alignas(64) std::uint8_t Buffer[64 + kReadBlock];
   alignas(64) std::uint8_t Tail[128];
 };
@@ -41,7 +44,7 @@ class TLaneManager {
  public:
   TLaneManager(std::span<const std::u16string> names, std::span<TDigest> digests)
       : FKernel(LanesKernel()),
-        FLanes(std::make_unique<TLane[]>(FKernel.Lanes)),
+        FLanes(std::make_unique_for_overwrite<TLane[]>(FKernel.Lanes)),
         FNames(names),
         FDigests(digests) {}
 
@@ -174,7 +177,7 @@ class TLaneManager {
   static void Close(TLane& lane) {
     lane.Reader.reset();
     lane.Phase = TPhase::Idle;
-    lane.Next = kIdleBlocks;
+    lane.Next = gIdleBlocks;
     lane.Blocks = 0;
     lane.Rest = 0;
   }

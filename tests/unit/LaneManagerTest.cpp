@@ -68,7 +68,8 @@ TOutcome Together(const std::vector<std::u16string>& names) {
 class TPool {
  public:
   explicit TPool(std::mt19937& random)
-      : FMixed(random, {0, 1, 55, 56, 63, 64, 65, 4095, 4096, 4097, 12288, 100000, (3 << 20) + 7},
+      : FMixed(random, {0, 1, 55, 56, 63, 64, 65, kReadBlock - 1, kReadBlock, kReadBlock + 1,
+                        3 * kReadBlock, 100000, (3 << 20) + 7},
                24, 70000) {
     for (const std::string& file : FMixed.Files()) FFiles.push_back(rtl::ToWide(file));
     for (const std::string& path : FMixed.Failing()) FFailing.push_back(rtl::ToWide(path));
