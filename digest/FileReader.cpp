@@ -7,8 +7,9 @@
 // needed. Size and total are 64-bit: a file swapped for a larger one after
 // its lookup must not end the reading where the low 32 bits of its size
 // happen to meet the total.
-TFileReader::TFileReader(std::u16string fileName)
-    : FStream(std::move(fileName), kOpenReadDenyWrite), FSize(FStream.OpenedSize()) {
+TFileReader::TFileReader(std::u16string fileName, os::DWORD foundAttributes)
+    : FStream(std::move(fileName), kOpenReadDenyWrite, foundAttributes),
+      FSize(FStream.OpenedSize()) {
   if (FSize > kFileSizeLimit) FStream.RaiseReadError(os::kErrorFileTooLarge);
 }
 

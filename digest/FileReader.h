@@ -11,8 +11,9 @@
 class TFileReader {
  public:
   // Raises EFOpenError when the file cannot be opened, and EFReadError when
-  // the open file is larger than kFileSizeLimit.
-  explicit TFileReader(std::u16string fileName);
+  // the open file is larger than kFileSizeLimit. foundAttributes are those
+  // of the name's lookup just before, 0 when none came first.
+  explicit TFileReader(std::u16string fileName, os::DWORD foundAttributes = 0);
 
   // Reads the next block into buffer, which has room for kReadBlock bytes:
   // the number of bytes read. Raises EFReadError when the read fails, when

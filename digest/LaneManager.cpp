@@ -42,10 +42,12 @@ struct TLane {
 
 class TLaneManager {
  public:
-  TLaneManager(std::span<const std::u16string> names, std::span<TDigest> digests)
+  TLaneManager(std::span<const std::u16string> names, std::span<const os::DWORD> foundAttributes,
+               std::span<TDigest> digests)
       : FKernel(LanesKernel()),
         FLanes(std::make_unique_for_overwrite<TLane[]>(FKernel.Lanes)),
         FNames(names),
+        FFoundAttributes(foundAttributes),
         FDigests(digests) {}
 
   void Run() {
@@ -149,7 +151,7 @@ class TLaneManager {
     TLane& lane = FLanes[i];
     lane.File = FNextFile++;
     try {
-      lane.Reader.emplace(FNames[lane.File]);
+      lane.Reader.emplace(FNames[lane.File], FFoundAttributes[lane.File]);
     } catch (...) {
       Fail(i, std::current_exception());
       return;
@@ -185,6 +187,7 @@ class TLaneManager {
   const TLanesKernelInfo& FKernel;
   std::unique_ptr<TLane[]> FLanes;
   std::span<const std::u16string> FNames;
+  std::span<const os::DWORD> FFoundAttributes;
   std::span<TDigest> FDigests;
   TLaneStates FStates{};
   std::size_t FNextFile = 0;
@@ -195,6 +198,7 @@ class TLaneManager {
 
 }  // namespace
 
-void DigestFiles(std::span<const std::u16string> names, std::span<TDigest> digests) {
-  TLaneManager(names, digests).Run();
+void DigestFiles(std::span<const std::u16string> names,
+                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests) {
+  TLaneManager(names, foundAttributes, digests).Run();
 }

@@ -17,6 +17,7 @@
 #include "MD5LanesFixture.h"
 #include "digest/LaneManager.h"
 #include "digest/MD5.h"
+#include "driver/Lookup.h"
 #include "platform/OwnErrors.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
@@ -50,10 +51,13 @@ TOutcome OneAtATime(const std::vector<std::u16string>& names) {
   return outcome;
 }
 
+// As the program digests them: each open handed its name's lookup.
 TOutcome Together(const std::vector<std::u16string>& names) {
+  std::vector<os::DWORD> found;
+  for (const std::u16string& name : names) found.push_back(PathFactsW(name).Attributes);
   std::vector<TDigest> digests(names.size());
   try {
-    DigestFiles(names, digests);
+    DigestFiles(names, found, digests);
   } catch (const rtl::Exception& failure) {
     return {{}, FailureText(failure), failure.RaiseAddress()};
   }
