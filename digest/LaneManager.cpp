@@ -29,6 +29,7 @@ enum class TPhase : std::uint8_t {
 struct TLane {
   std::optional<TFileReader> Reader;
   std::size_t File = kNoFile;
+  std::uint64_t Length = 0;  // the bytes read, once the file is read whole
   TPhase Phase = TPhase::Idle;
   const std::uint8_t* Next = gIdleBlocks;
   std::size_t Blocks = 0;
@@ -126,11 +127,16 @@ class TLaneManager {
     lane.Next = lane.Buffer;
     lane.Blocks = held / 64;
     lane.Rest = held % 64;
-    if (lane.Reader->AtEnd()) lane.Phase = TPhase::Draining;
+    if (!lane.Reader->AtEnd()) return;
+    // Read whole: its file is closed now, not once its last blocks are
+    // digested, while the other lanes' reads go on.
+    lane.Length = lane.Reader->Total();
+    lane.Reader.reset();
+    lane.Phase = TPhase::Draining;
   }
 
   void Pad(TLane& lane) {
-    lane.Blocks = DigestPad(lane.Tail, lane.Next, lane.Rest, lane.Reader->Total() * 8);
+    lane.Blocks = DigestPad(lane.Tail, lane.Next, lane.Rest, lane.Length * 8);
     lane.Next = lane.Tail;
     lane.Rest = 0;
     lane.Phase = TPhase::Ending;
