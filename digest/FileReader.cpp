@@ -58,11 +58,12 @@ os::STAMP_CLOCK ClockOnceSettled(const os::FILE_STAMP& stamp) {
 
 }  // namespace
 
-TFileReader::TFileReader(std::u16string fileName)
-    : TFileReader(std::move(fileName), os::GetStampClock()) {}
+TFileReader::TFileReader(std::u16string fileName, os::DWORD foundAttributes)
+    : TFileReader(std::move(fileName), os::GetStampClock(), foundAttributes) {}
 
+// The second reading looks the file up afresh, by name.
 TFileReader::TFileReader(std::u16string fileName, const os::FILE_STAMP& first)
-    : TFileReader(std::move(fileName), ClockOnceSettled(first)) {
+    : TFileReader(std::move(fileName), ClockOnceSettled(first), 0) {
   if (Stamp() != first) RaiseChanged();
 }
 
@@ -70,8 +71,11 @@ TFileReader::TFileReader(std::u16string fileName, const os::FILE_STAMP& first)
 // needed. Size and total are 64-bit: a file swapped for a larger one after
 // its lookup must not end the reading where the low 32 bits of its size
 // happen to meet the total.
-TFileReader::TFileReader(std::u16string fileName, const os::STAMP_CLOCK& start)
-    : FStart(start), FStream(std::move(fileName), kOpenReadDenyWrite), FSize(FStream.OpenedSize()) {
+TFileReader::TFileReader(std::u16string fileName, const os::STAMP_CLOCK& start,
+                         os::DWORD foundAttributes)
+    : FStart(start),
+      FStream(std::move(fileName), kOpenReadDenyWrite, foundAttributes),
+      FSize(FStream.OpenedSize()) {
   if (FSize > kFileSizeLimit) FStream.RaiseReadError(os::kErrorFileTooLarge);
 }
 

@@ -11,8 +11,9 @@
 class TFileReader {
  public:
   // Raises EFOpenError when the file cannot be opened, and EFReadError when
-  // the open file is larger than kFileSizeLimit.
-  explicit TFileReader(std::u16string fileName);
+  // the open file is larger than kFileSizeLimit. foundAttributes are those
+  // of the name's lookup just before, 0 when none came first.
+  explicit TFileReader(std::u16string fileName, os::DWORD foundAttributes = 0);
   // The second reading of a file whose first one the stamp left in doubt:
   // waits until a write would show in that stamp, then opens the file as
   // above, and raises EFReadError when its stamp is another by then.
@@ -39,7 +40,8 @@ class TFileReader {
   [[noreturn]] void RaiseChanged() const;
 
  private:
-  TFileReader(std::u16string fileName, const os::STAMP_CLOCK& start);
+  TFileReader(std::u16string fileName, const os::STAMP_CLOCK& start,
+              os::DWORD foundAttributes);
 
   // Taken before the open, so that every write after it falls in the
   // reading.

@@ -15,8 +15,10 @@ namespace {
 
 constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
 
-// What a lane idles on: the kernel reads every lane's blocks.
-alignas(64) constexpr std::uint8_t kIdleBlocks[kReadBlock] = {};
+// What a lane idles on: the kernel reads every lane's blocks. Not const, so
+// that it lies in zeroed memory the program file does not carry; nothing
+// writes to it.
+alignas(64) std::uint8_t gIdleBlocks[kReadBlock];
 
 enum class TPhase : std::uint8_t {
   Idle,      // no stream
@@ -30,12 +32,14 @@ enum class TPhase : std::uint8_t {
 struct TLane {
   std::optional<TFileReader> Reader;
   std::size_t File = kNoFile;
+  std::uint64_t Length = 0;  // the bytes read, once the file is read whole
   TPhase Phase = TPhase::Idle;
-  const std::uint8_t* Next = kIdleBlocks;
+  const std::uint8_t* Next = gIdleBlocks;
   std::size_t Blocks = 0;
   // Bytes short of a whole block, left after Next's blocks; a read that
-  // comes up short of 4096 bytes leaves them.
+  // comes up short of kReadBlock bytes leaves them.
   std::uint32_t Rest = 0;
+  // Left uninitialised: a lane's buffers are touched only once it reads.
   alignas(64) std::uint8_t Buffer[64 + kReadBlock];
   alignas(64) std::uint8_t Tail[128];
 };
@@ -48,10 +52,12 @@ struct TInDoubt {
 
 class TLaneManager {
  public:
-  TLaneManager(std::span<const std::u16string> names, std::span<TDigest> digests)
+  TLaneManager(std::span<const std::u16string> names, std::span<const os::DWORD> foundAttributes,
+               std::span<TDigest> digests)
       : FKernel(LanesKernel()),
-        FLanes(std::make_unique<TLane[]>(FKernel.Lanes)),
+        FLanes(std::make_unique_for_overwrite<TLane[]>(FKernel.Lanes)),
         FNames(names),
+        FFoundAttributes(foundAttributes),
         FDigests(digests) {}
 
   void Run() {
@@ -149,11 +155,17 @@ class TLaneManager {
     lane.Next = lane.Buffer;
     lane.Blocks = held / 64;
     lane.Rest = held % 64;
-    if (lane.Reader->AtEnd()) lane.Phase = TPhase::Draining;
+    if (!lane.Reader->AtEnd()) return;
+    // Read whole: its file is closed now, not once its last blocks are
+    // digested, while the other lanes' reads go on.
+    lane.Length = lane.Reader->Total();
+    if (lane.Reader->InDoubt()) FInDoubt.push_back({lane.File, lane.Reader->Stamp()});
+    lane.Reader.reset();
+    lane.Phase = TPhase::Draining;
   }
 
   void Pad(TLane& lane) {
-    lane.Blocks = DigestPad(lane.Tail, lane.Next, lane.Rest, lane.Reader->Total() * 8);
+    lane.Blocks = DigestPad(lane.Tail, lane.Next, lane.Rest, lane.Length * 8);
     lane.Next = lane.Tail;
     lane.Rest = 0;
     lane.Phase = TPhase::Ending;
@@ -164,7 +176,6 @@ class TLaneManager {
     std::uint32_t state[4];
     for (int w = 0; w < 4; ++w) state[w] = FStates.Word[w][i];
     DigestEncode(FDigests[lane.File].data(), state, 16);
-    if (lane.Reader->InDoubt()) FInDoubt.push_back({lane.File, lane.Reader->Stamp()});
     Close(lane);
     Refill(i);
   }
@@ -177,7 +188,7 @@ class TLaneManager {
     TLane& lane = FLanes[i];
     lane.File = FNextFile++;
     try {
-      lane.Reader.emplace(FNames[lane.File]);
+      lane.Reader.emplace(FNames[lane.File], FFoundAttributes[lane.File]);
     } catch (const rtl::EFOpenError& failure) {
       if (os::IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
         lane.File = kNoFile;
@@ -219,7 +230,7 @@ class TLaneManager {
   static void Close(TLane& lane) {
     lane.Reader.reset();
     lane.Phase = TPhase::Idle;
-    lane.Next = kIdleBlocks;
+    lane.Next = gIdleBlocks;
     lane.Blocks = 0;
     lane.Rest = 0;
   }
@@ -227,6 +238,7 @@ class TLaneManager {
   const TLanesKernelInfo& FKernel;
   std::unique_ptr<TLane[]> FLanes;
   std::span<const std::u16string> FNames;
+  std::span<const os::DWORD> FFoundAttributes;
   std::span<TDigest> FDigests;
   TLaneStates FStates{};
   std::size_t FNextFile = 0;
@@ -238,6 +250,7 @@ class TLaneManager {
 
 }  // namespace
 
-void DigestFiles(std::span<const std::u16string> names, std::span<TDigest> digests) {
-  TLaneManager(names, digests).Run();
+void DigestFiles(std::span<const std::u16string> names,
+                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests) {
+  TLaneManager(names, foundAttributes, digests).Run();
 }

@@ -6,12 +6,16 @@
 #include <span>
 #include <string>
 
+#include "../platform/OsApi.h"
 #include "MD5.h"
 
 // Fills digests[i] with the digest of the file names[i], each file read
-// through TFileReader as DigestOfFile reads it; one whose stamp leaves its
-// lane's reading in doubt is read again after the lanes, alone. When files
-// fail, raises what DigestOfFile raises for the first of them in the order
-// given; the files after it may be left undigested. At most one lane's
-// worth of files is open at a time, fewer where descriptors run out.
-void DigestFiles(std::span<const std::u16string> names, std::span<TDigest> digests);
+// through TFileReader as DigestOfFile reads it; foundAttributes[i] are those
+// of the name's lookup just before (0 when it found nothing), handed to its
+// open. One whose stamp leaves its lane's reading in doubt is read again
+// after the lanes, alone. When files fail, raises what DigestOfFile raises
+// for the first of them in the order given; the files after it may be left
+// undigested. At most one lane's worth of files is open at a time, fewer
+// where descriptors run out.
+void DigestFiles(std::span<const std::u16string> names,
+                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests);

@@ -18,8 +18,9 @@ using TDigest = std::array<std::uint8_t, 16>;
 
 // The most bytes a file may hold to be digested: 50 MiB.
 inline constexpr std::uint64_t kFileSizeLimit = 52428800;
-// Files and streams are read in blocks of this many bytes.
-inline constexpr std::uint32_t kReadBlock = 4096;
+// Files and streams are read in blocks of this many bytes: enough that the
+// fixed cost of each read is small beside the copy it makes.
+inline constexpr std::uint32_t kReadBlock = 65536;
 // The four state words before the first block, as RFC 1321 gives them.
 inline constexpr std::uint32_t kInitialState[4] = {0x67452301, 0xEFCDAB89, 0x98BADCFE,
                                                    0x10325476};

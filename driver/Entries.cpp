@@ -10,25 +10,27 @@ namespace {
 
 // One lookup answers both questions; a second would only repeat it. Empty
 // for a file to digest.
-std::string MarkerOf(const std::u16string& path) {
-  const TPathFacts facts = PathFactsW(path);
+std::string MarkerOf(const TPathFacts& facts) {
   if (facts.IsDirectory) return kDirectoryMarker;
   if (facts.Size > kFileSizeLimit) return kTooLargeMarker;
   return {};
 }
 
 // Every file to digest at once, side by side: the digests and a failure are
-// those of one file after the other.
-void DigestUnmarked(std::vector<TEntry>& entries) {
+// those of one file after the other. Each open is handed its lookup's
+// attributes, so that it need not look at the name again.
+void DigestUnmarked(std::vector<TEntry>& entries, const std::vector<os::DWORD>& found) {
   std::vector<std::u16string> names;
+  std::vector<os::DWORD> foundAttributes;
   std::vector<TEntry*> unmarked;
-  for (TEntry& entry : entries)
-    if (entry.Text.empty()) {
-      names.push_back(entry.Path);
-      unmarked.push_back(&entry);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].Text.empty()) {
+      names.push_back(entries[i].Path);
+      foundAttributes.push_back(found[i]);
+      unmarked.push_back(&entries[i]);
     }
   std::vector<TDigest> digests(names.size());
-  DigestFiles(names, digests);
+  DigestFiles(names, foundAttributes, digests);
   for (std::size_t i = 0; i < unmarked.size(); ++i) unmarked[i]->Text = DigestToHex(digests[i]);
 }
 
@@ -36,12 +38,15 @@ void DigestUnmarked(std::vector<TEntry>& entries) {
 
 std::vector<TEntry> ClassifyEntries(std::vector<std::u16string> files) {
   std::vector<TEntry> entries;
+  std::vector<os::DWORD> found;
   entries.reserve(files.size());
+  found.reserve(files.size());
   for (std::u16string& path : files) {
-    std::string marker = MarkerOf(path);
-    entries.push_back({std::move(path), std::move(marker)});
+    const TPathFacts facts = PathFactsW(path);
+    entries.push_back({std::move(path), MarkerOf(facts)});
+    found.push_back(facts.Attributes);
   }
-  DigestUnmarked(entries);
+  DigestUnmarked(entries, found);
   return entries;
 }
 

@@ -21,7 +21,7 @@ TPathFacts PathFactsW(const std::u16string& path) {
   os::WIN32_FIND_DATAW data;
   const bool found = FindDataW(path, data);
   return {found && (data.dwFileAttributes & os::FILE_ATTRIBUTE_DIRECTORY) != 0,
-          data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow};
+          data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow, data.dwFileAttributes};
 }
 
 bool IsDirectoryW(const std::u16string& path) { return PathFactsW(path).IsDirectory; }

@@ -17,9 +17,12 @@ bool IsDirectoryW(const std::u16string& path);
 // The size, 0xFFFFFFFF from 4 GiB on, and 0 for a path that is not found.
 std::uint32_t FileSizeW(const std::u16string& path);
 
-// Both answers of one lookup, as IsDirectoryW and FileSizeW give them.
+// Both answers of one lookup, as IsDirectoryW and FileSizeW give them, and
+// the record's attributes for the open that may follow (0 when the path was
+// not found).
 struct TPathFacts {
   bool IsDirectory;
   std::uint32_t Size;
+  os::DWORD Attributes;
 };
 TPathFacts PathFactsW(const std::u16string& path);

@@ -67,14 +67,15 @@ std::string FailureMessage(const char* pattern, const std::u16string& fileName,
 
 }  // namespace
 
-os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode) {
-  return os::CreateFileW(fileName.c_str(), AccessModes[mode & 3],
-                         ShareModes[(mode & 0xF0) >> 4], nullptr, os::OPEN_EXISTING,
-                         os::FILE_ATTRIBUTE_NORMAL, 0);
+os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode,
+                     os::DWORD foundAttributes) {
+  return os::CreateFoundFileW(fileName.c_str(), AccessModes[mode & 3],
+                              ShareModes[(mode & 0xF0) >> 4], foundAttributes);
 }
 
-TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode)
-    : TFileStream(FileOpenW(fileName, mode)),
+TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode,
+                           os::DWORD foundAttributes)
+    : TFileStream(FileOpenW(fileName, mode, foundAttributes)),
       FFileName(std::move(fileName)),
       FDeniesWriters(DeniesWriters(mode)) {
   if (FHandle < 0 || !os::GetFileStamp(FHandle, &FStamp)) {

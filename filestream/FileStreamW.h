@@ -13,14 +13,17 @@
 inline constexpr std::uint16_t kOpenReadDenyWrite = 0x20;
 
 // The handle of a file opened by a UTF-16 name with an open mode: bits 0-1
-// the access, bits 4-7 the sharing granted to others.
-os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode);
+// the access, bits 4-7 the sharing granted to others. foundAttributes are
+// those of the name's lookup just before (0 when none came first), which
+// spares the open a look at the name of its own.
+os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode,
+                     os::DWORD foundAttributes = 0);
 
 class TFileStreamW : public rtl::TFileStream {
  public:
   // Raises EFOpenError when the file cannot be opened. Records the open
-  // file's stamp before anything is read.
-  TFileStreamW(std::u16string fileName, std::uint16_t mode);
+  // file's stamp before anything is read. foundAttributes as FileOpenW's.
+  TFileStreamW(std::u16string fileName, std::uint16_t mode, os::DWORD foundAttributes = 0);
 
   // Raises EFReadError when the read fails, naming the file.
   std::int32_t Read(void* buffer, std::int32_t count) override;

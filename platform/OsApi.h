@@ -44,6 +44,7 @@ inline constexpr DWORD FILE_SHARE_READ = 0x1;
 inline constexpr DWORD FILE_SHARE_WRITE = 0x2;
 inline constexpr DWORD OPEN_EXISTING = 3;
 inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr DWORD FILE_ATTRIBUTE_DEVICE = 0x40;
 inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 inline constexpr DWORD FILE_BEGIN = 0;
 inline constexpr DWORD FILE_CURRENT = 1;
@@ -137,7 +138,9 @@ void Sleep(DWORD milliseconds);
 // itself is looked up first, so a file really named with a wildcard wins;
 // only when it is missing is the pattern matched, byte by byte with
 // nothing else special, and the first match in directory order taken.
-// Links are followed.
+// Links are followed. The record's attributes are FILE_ATTRIBUTE_DIRECTORY,
+// FILE_ATTRIBUTE_NORMAL for a regular file, or FILE_ATTRIBUTE_DEVICE for
+// anything else (a FIFO, a device, a socket).
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData);
 BOOL FindClose(HANDLE findFile);
 
@@ -153,6 +156,15 @@ BOOL FindClose(HANDLE findFile);
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    void* securityAttributes, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);
+// CreateFileW of an existing file (no security attributes, OPEN_EXISTING,
+// FILE_ATTRIBUTE_NORMAL, no template) whose name FindFirstFileW has just
+// looked up, given the attributes of its record (0 when it found nothing),
+// so that the open need not look at the name again. POSIX: a name found as
+// a regular file, and holding no wildcard, skips the kind check by name
+// (the descriptor's kind is still checked); any other is opened as
+// CreateFileW opens it. Win32: CreateFileW, which has no look to spare.
+HANDLE CreateFoundFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                        DWORD foundAttributes);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
               void* overlapped);
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,

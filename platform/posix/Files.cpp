@@ -58,7 +58,7 @@ void FillFindData(const struct stat& info, const std::string& name,
   if (S_ISDIR(info.st_mode)) {
     data->dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
   } else {
-    data->dwFileAttributes = FILE_ATTRIBUTE_NORMAL;
+    data->dwFileAttributes = S_ISREG(info.st_mode) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_DEVICE;
     const auto size = static_cast<std::uint64_t>(info.st_size);
     data->nFileSizeHigh = static_cast<DWORD>(size >> 32);
     data->nFileSizeLow = static_cast<DWORD>(size);
@@ -130,6 +130,27 @@ int OpenFlags(DWORD access) {
   return flags | (write ? O_WRONLY : O_RDONLY);
 }
 
+// The open of a name that was a regular file when last looked at; one that
+// is something else by now is caught by its descriptor and closed again.
+HANDLE OpenRegularFile(const std::string& path, DWORD desiredAccess, DWORD shareMode) {
+  const int fd = open(path.c_str(), OpenFlags(desiredAccess));
+  if (fd < 0) {
+    posix::SetLastErrno();
+    struct stat info {};
+    // A socket refuses the open itself, with a reason that names no socket.
+    if (errno == ENXIO && stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
+      SetLastError(kErrorIsSocket);
+    return INVALID_HANDLE_VALUE;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return FailOpen(fd, static_cast<DWORD>(errno));
+  if (!S_ISREG(info.st_mode)) return FailOpen(fd, NotRegularReason(info.st_mode));
+  const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
+  if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !DenyWriters(fd))
+    return FailOpen(fd, kErrorSharingViolation);
+  return fd;
+}
+
 }  // namespace
 
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData) {
@@ -160,22 +181,18 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
     SetLastError(NotRegularReason(named.st_mode));
     return INVALID_HANDLE_VALUE;
   }
-  const int fd = open(path.c_str(), OpenFlags(desiredAccess));
-  if (fd < 0) {
-    posix::SetLastErrno();
-    struct stat info {};
-    // A socket refuses the open itself, with a reason that names no socket.
-    if (errno == ENXIO && stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode))
-      SetLastError(kErrorIsSocket);
-    return INVALID_HANDLE_VALUE;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0) return FailOpen(fd, static_cast<DWORD>(errno));
-  if (!S_ISREG(info.st_mode)) return FailOpen(fd, NotRegularReason(info.st_mode));
-  const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
-  if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !DenyWriters(fd))
-    return FailOpen(fd, kErrorSharingViolation);
-  return fd;
+  return OpenRegularFile(path, desiredAccess, shareMode);
+}
+
+// The lookup already told the kind by name, but only of the name itself:
+// a record found for a pattern may be of another name that matched it.
+HANDLE CreateFoundFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                        DWORD foundAttributes) {
+  const std::string path = posix::WideToBytes(fileName);
+  if (foundAttributes != FILE_ATTRIBUTE_NORMAL || HasWildcard(ExtractFileName(path)))
+    return CreateFileW(fileName, desiredAccess, shareMode, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, 0);
+  return OpenRegularFile(path, desiredAccess, shareMode);
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,

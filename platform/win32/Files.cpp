@@ -54,6 +54,14 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   return win32::FromSystem(file);
 }
 
+// The open never looks at the name before it acts, so the lookup spares it
+// nothing.
+HANDLE CreateFoundFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                        DWORD /*foundAttributes*/) {
+  return CreateFileW(fileName, desiredAccess, shareMode, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, 0);
+}
+
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
               void* overlapped) {
   ::DWORD done = 0;

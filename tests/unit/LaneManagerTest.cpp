@@ -17,6 +17,7 @@
 #include "MD5LanesFixture.h"
 #include "digest/LaneManager.h"
 #include "digest/MD5.h"
+#include "driver/Lookup.h"
 #include "platform/OwnErrors.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
@@ -50,10 +51,13 @@ TOutcome OneAtATime(const std::vector<std::u16string>& names) {
   return outcome;
 }
 
+// As the program digests them: each open handed its name's lookup.
 TOutcome Together(const std::vector<std::u16string>& names) {
+  std::vector<os::DWORD> found;
+  for (const std::u16string& name : names) found.push_back(PathFactsW(name).Attributes);
   std::vector<TDigest> digests(names.size());
   try {
-    DigestFiles(names, digests);
+    DigestFiles(names, found, digests);
   } catch (const rtl::Exception& failure) {
     return {{}, FailureText(failure), failure.RaiseAddress()};
   }
@@ -68,7 +72,8 @@ TOutcome Together(const std::vector<std::u16string>& names) {
 class TPool {
  public:
   explicit TPool(std::mt19937& random)
-      : FMixed(random, {0, 1, 55, 56, 63, 64, 65, 4095, 4096, 4097, 12288, 100000, (3 << 20) + 7},
+      : FMixed(random, {0, 1, 55, 56, 63, 64, 65, kReadBlock - 1, kReadBlock, kReadBlock + 1,
+                        3 * kReadBlock, 100000, (3 << 20) + 7},
                24, 70000) {
     for (const std::string& file : FMixed.Files()) FFiles.push_back(rtl::ToWide(file));
     for (const std::string& path : FMixed.Failing()) FFailing.push_back(rtl::ToWide(path));

@@ -38,6 +38,7 @@ TEST(MD5, EncodeAndDecodeAreLowByteFirst) {
 }
 
 TEST(DigestOfStream, ReadsInBlocksAndStopsAtTheSizeWithoutAFurtherRead) {
+  constexpr auto kBlock = static_cast<std::int32_t>(kReadBlock);
   struct TCase {
     std::size_t Size;
     std::vector<std::int32_t> Reads;
@@ -45,9 +46,9 @@ TEST(DigestOfStream, ReadsInBlocksAndStopsAtTheSizeWithoutAFurtherRead) {
   const TCase cases[] = {
       {0, {0}},
       {1, {1}},
-      {4096, {4096}},
-      {8192, {4096, 4096}},
-      {8193, {4096, 4096, 1}},
+      {kBlock, {kBlock}},
+      {2 * kBlock, {kBlock, kBlock}},
+      {2 * kBlock + 1, {kBlock, kBlock, 1}},
   };
   for (const TCase& c : cases) {
     std::vector<std::uint8_t> bytes(c.Size, 0x5A);
@@ -67,7 +68,7 @@ TEST(DigestOfStream, DigestsFromTheStartAndKeepsThePosition) {
 }
 
 TEST(DigestOfStream, AFailedReadRaisesAndStillRestoresThePosition) {
-  std::vector<std::uint8_t> bytes(10000, 1);
+  std::vector<std::uint8_t> bytes(2 * kReadBlock + 1000, 1);
   TMemoryStream stream(bytes);
   stream.FailReadNumber(2);
   stream.Seek(77, rtl::TSeekOrigin::soBeginning);
@@ -78,24 +79,24 @@ TEST(DigestOfStream, AFailedReadRaisesAndStillRestoresThePosition) {
 // A stream that grows while it is read goes on to its first empty read; one
 // that shrank ends there too.
 TEST(DigestOfStream, AChangingStreamDigestsExactlyWhatWasRead) {
-  std::vector<std::uint8_t> bytes(5000, 7);
+  std::vector<std::uint8_t> bytes(kReadBlock + 904, 7);
   TMemoryStream grows(bytes);
-  grows.ResizeAfterFirstRead(9000);
-  std::vector<std::uint8_t> grown(9000, 7);
+  grows.ResizeAfterFirstRead(2 * kReadBlock + 808);
+  std::vector<std::uint8_t> grown(2 * kReadBlock + 808, 7);
   EXPECT_EQ(DigestToHex(DigestOfStream(grows)), HexOf(grown.data(), grown.size()));
 
   TMemoryStream shrinks(bytes);
-  shrinks.ResizeAfterFirstRead(4096);
-  std::vector<std::uint8_t> shrunk(4096, 7);
+  shrinks.ResizeAfterFirstRead(kReadBlock);
+  std::vector<std::uint8_t> shrunk(kReadBlock, 7);
   EXPECT_EQ(DigestToHex(DigestOfStream(shrinks)), HexOf(shrunk.data(), shrunk.size()));
 }
 
 // The low 32 bits of a size past 4 GiB can meet the running total long
 // before the end; the reading must still go on to the end.
 TEST(DigestOfStream, ASizePast4GiBDoesNotEndTheReadingEarly) {
-  std::vector<std::uint8_t> bytes(3 * 4096, 9);
+  std::vector<std::uint8_t> bytes(3 * kReadBlock, 9);
   TMemoryStream stream(bytes);
-  stream.ClaimSize(0x100000000ULL + 4096);
+  stream.ClaimSize(0x100000000ULL + kReadBlock);
   EXPECT_EQ(DigestToHex(DigestOfStream(stream)), HexOf(bytes.data(), bytes.size()));
 }
 

@@ -145,8 +145,9 @@ std::vector<std::string> Mix(const TMixedFiles& pool, std::mt19937& random) {
 
 TEST(ManyFiles, TheWholeOutcomeIsThatOfOneFileAfterTheOther) {
   std::mt19937 random(12);
-  const TMixedFiles pool(random, {0, 3, 56, 64, 4095, 4096, 4097, 65536, 100003, (2 << 20) + 1},
-                         20, 20000);
+  const TMixedFiles pool(
+      random, {0, 3, 56, 64, 4096, kReadBlock - 1, kReadBlock, kReadBlock + 1, 100003, (2 << 20) + 1},
+      20, 20000);
   for (int round = 0; round < 40; ++round) {
     const std::vector<std::string> args = Mix(pool, random);
     const TOutcome expected = OneAtATime(args);

@@ -29,15 +29,17 @@
 
 namespace {
 
-std::string OpenFailure(const std::u16string& name) {
+std::string OpenFailure(const std::u16string& name, os::DWORD foundAttributes = 0) {
   try {
-    TFileStreamW stream(name, kOpenReadDenyWrite);
+    TFileStreamW stream(name, kOpenReadDenyWrite, foundAttributes);
   } catch (const rtl::EFOpenError& failure) {
     return failure.Message();
   }
   return "opened";
 }
 
+// The same reasons whether the kind is told by name before the open or, for
+// a name whose lookup found a regular file, by the descriptor after it.
 TEST(PosixOpen, OnlyRegularFilesOpenAndEveryOtherKindFailsAtOnce) {
   TTempDir dir;
   dir.MakeDir("sub");
@@ -51,13 +53,16 @@ TEST(PosixOpen, OnlyRegularFilesOpenAndEveryOtherKindFailsAtOnce) {
   ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
   const std::string prefix = "TFileStreamW: Cannot open file \"";
-  EXPECT_EQ(OpenFailure(dir.Wide("sub")), prefix + dir.Path("sub") + "\". Is a directory");
-  EXPECT_EQ(OpenFailure(dir.Wide("fifo")),
-            prefix + dir.Path("fifo") + "\". " + OwnReason(os::kErrorIsPipe));
-  EXPECT_EQ(OpenFailure(dir.Wide("sock")),
-            prefix + dir.Path("sock") + "\". " + OwnReason(os::kErrorIsSocket));
-  EXPECT_EQ(OpenFailure(u"/dev/zero"),
-            prefix + "/dev/zero\". " + OwnReason(os::kErrorIsDevice));
+  for (const os::DWORD found : {os::DWORD{0}, os::FILE_ATTRIBUTE_NORMAL}) {
+    EXPECT_EQ(OpenFailure(dir.Wide("sub"), found),
+              prefix + dir.Path("sub") + "\". Is a directory");
+    EXPECT_EQ(OpenFailure(dir.Wide("fifo"), found),
+              prefix + dir.Path("fifo") + "\". " + OwnReason(os::kErrorIsPipe));
+    EXPECT_EQ(OpenFailure(dir.Wide("sock"), found),
+              prefix + dir.Path("sock") + "\". " + OwnReason(os::kErrorIsSocket));
+    EXPECT_EQ(OpenFailure(u"/dev/zero", found),
+              prefix + "/dev/zero\". " + OwnReason(os::kErrorIsDevice));
+  }
   close(sock);
 }
 
@@ -77,44 +82,62 @@ TEST(PosixOpen, ARelativeMissingNameIsShownAfterTheCurrentDirectoryAsTried) {
 }
 
 // A writer waiting to open a FIFO goes on as soon as anyone opens it for
-// reading, even to close it at once; the FIFO must be refused unopened.
+// reading, even to close it at once; the FIFO must be refused unopened,
+// whether the open looks at the name itself, follows the lookup that found
+// the FIFO, or was handed a lookup's record that need not be of this name
+// (a pattern's match).
 TEST(PosixOpen, AFifoIsRefusedWithoutReleasingAWaitingWriter) {
-  TTempDir dir;
-  const std::string fifo = dir.Path("fifo");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<pid_t> writerId{0};
-  std::promise<void> released;
-  std::future<void> writerOpened = released.get_future();
-  std::thread writer([&] {
-    writerId = static_cast<pid_t>(syscall(SYS_gettid));
-    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    released.set_value();
-    close(fd);
-  });
-  // The writer is waiting inside its open before the program tries the FIFO:
-  // the kernel names where it sleeps, whatever the system call's number is
-  // (an emulator runs the host's).
-  const auto waitingInOpen = [&] {
-    std::ifstream where("/proc/self/task/" + std::to_string(writerId.load()) + "/wchan");
-    std::string name;
-    return static_cast<bool>(where >> name) && name == "wait_for_partner";
+  struct TCase {
+    const char* Name;
+    bool LookedUp;
+    os::DWORD Found;
   };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (writerId == 0 || !waitingInOpen()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-      writer.join();
-      FAIL() << "the writer never waited in its open";
+  const TCase cases[] = {
+      {"fifo", false, 0},
+      {"fifo", true, 0},
+      {"fi*o", false, os::FILE_ATTRIBUTE_NORMAL},
+  };
+  for (const TCase& c : cases) {
+    TTempDir dir;
+    const std::string fifo = dir.Path(c.Name);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::atomic<pid_t> writerId{0};
+    std::promise<void> released;
+    std::future<void> writerOpened = released.get_future();
+    std::thread writer([&] {
+      writerId = static_cast<pid_t>(syscall(SYS_gettid));
+      const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+      released.set_value();
+      close(fd);
+    });
+    // The writer is waiting inside its open before the program tries the
+    // FIFO: the kernel names where it sleeps, whatever the system call's
+    // number is (an emulator runs the host's).
+    const auto waitingInOpen = [&] {
+      std::ifstream where("/proc/self/task/" + std::to_string(writerId.load()) + "/wchan");
+      std::string name;
+      return static_cast<bool>(where >> name) && name == "wait_for_partner";
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (writerId == 0 || !waitingInOpen()) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        writer.join();
+        FAIL() << "the writer never waited in its open";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
 
-  EXPECT_EQ(OpenFailure(dir.Wide("fifo")),
-            "TFileStreamW: Cannot open file \"" + fifo + "\". " + OwnReason(os::kErrorIsPipe));
-  EXPECT_EQ(writerOpened.wait_for(std::chrono::seconds(1)), std::future_status::timeout)
-      << "the writer was let through";
-  close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  writer.join();
+    const std::u16string name = dir.Wide(c.Name);
+    const os::DWORD found = c.LookedUp ? PathFactsW(name).Attributes : c.Found;
+    EXPECT_EQ(OpenFailure(name, found),
+              "TFileStreamW: Cannot open file \"" + fifo + "\". " + OwnReason(os::kErrorIsPipe))
+        << c.Name << " " << found;
+    EXPECT_EQ(writerOpened.wait_for(std::chrono::seconds(1)), std::future_status::timeout)
+        << "the writer was let through: " << c.Name << " " << found;
+    close(open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    writer.join();
+  }
 }
 
 // Others may read but not write: a writer already there makes the open a
