@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -15,9 +16,11 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "digest/LaneManager.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
 #include "filestream/FileStreamW.h"
@@ -225,19 +228,32 @@ std::uint64_t BytesRead() {
   return 0;
 }
 
-// How often DigestOfFile reads the file whole, in a child as the user uid,
-// touched first when asked: 0 when the digest is wrong or fails.
-int ReadingsAs(uid_t uid, const std::string& path, const std::string& content, bool touch) {
+// How often the file is read whole, in a child as the user uid, touched
+// first when asked: 0 when a digest is wrong or fails. One file through
+// DigestOfFile, or, with copies, that many copies of the name through the
+// lane manager.
+int ReadingsAs(uid_t uid, const std::string& path, const std::string& content, bool touch,
+               std::size_t copies = 0) {
   const pid_t child = fork();
   if (child == 0) {
     if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(0);
     // So that the child may still read its own counters.
     prctl(PR_SET_DUMPABLE, 1);
     if (touch && utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0) _exit(0);
+    const std::string wanted = HexOf(content.data(), content.size());
     const std::uint64_t before = BytesRead();
     bool right = false;
     try {
-      right = DigestToHex(DigestOfFile(rtl::ToWide(path))) == HexOf(content.data(), content.size());
+      if (copies == 0) {
+        right = DigestToHex(DigestOfFile(rtl::ToWide(path))) == wanted;
+      } else {
+        const std::vector<std::u16string> names(copies, rtl::ToWide(path));
+        const std::vector<os::DWORD> found(copies, 0);
+        std::vector<TDigest> digests(copies);
+        DigestFiles(names, found, digests);
+        right = std::all_of(digests.begin(), digests.end(),
+                            [&](const TDigest& d) { return DigestToHex(d) == wanted; });
+      }
     } catch (const rtl::Exception&) {
     }
     _exit(right ? static_cast<int>((BytesRead() - before) / content.size()) : 0);
@@ -266,6 +282,11 @@ TEST(PosixStream, OnlyAFileChangedJustBeforeAndWithoutALeaseIsReadTwice) {
     fresh = ReadingsAs(kNobody, dir.Path("file"), content, true);
   EXPECT_EQ(fresh, 2) << "changed just before, no lease";
   EXPECT_EQ(ReadingsAs(0, dir.Path("file"), content, true), 1) << "changed just before, leased";
+  // In the lanes too, each name once more after the lanes are done.
+  int lanes = 0;
+  for (int attempt = 0; attempt < 3 && lanes != 6; ++attempt)
+    lanes = ReadingsAs(kNobody, dir.Path("file"), content, true, 3);
+  EXPECT_EQ(lanes, 6) << "three names of a file changed just before, no lease";
 
   struct stat info {};
   ASSERT_EQ(stat(dir.Path("file").c_str(), &info), 0);
