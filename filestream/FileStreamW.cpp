@@ -92,8 +92,8 @@ std::int32_t TFileStreamW::Read(void* buffer, std::int32_t count) {
 }
 
 void TFileStreamW::CheckUnchanged() const {
-  os::FILE_STAMP now{};
-  if (!os::GetFileStamp(FHandle, &now)) RaiseReadError(os::GetLastError());
+  os::FILE_STAMP now = FStamp;
+  if (!os::RefreshFileStamp(FHandle, &now)) RaiseReadError(os::GetLastError());
   if (now != FStamp) RaiseReadError(os::kErrorFileChanged);
 }
 

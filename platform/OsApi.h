@@ -171,6 +171,12 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
                      DWORD moveMethod);
 BOOL CloseHandle(HANDLE object);
 BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp);
+// The stamp again, of the handle that GetFileStamp took it of: the identity
+// of an open handle's file cannot change, so only its size and times are
+// read anew. POSIX: GetFileStamp, as one status read gives them all. Win32:
+// the size and times alone, without the record whose volume serial costs
+// most of a small file's time under Wine.
+BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp);
 STAMP_CLOCK GetStampClock();
 // Whether no one can have written to the file since the handle was opened
 // read-only without FILE_SHARE_WRITE (asked of no other handle). Win32:

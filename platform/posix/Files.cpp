@@ -248,6 +248,8 @@ BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
   return TRUE;
 }
 
+BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp) { return GetFileStamp(file, stamp); }
+
 STAMP_CLOCK GetStampClock() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

@@ -103,6 +103,20 @@ BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
   return TRUE;
 }
 
+BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp) {
+  ::FILE_STANDARD_INFO standard{};
+  ::FILE_BASIC_INFO basic{};
+  if (!::GetFileInformationByHandleEx(win32::ToSystem(file), ::FileStandardInfo, &standard,
+                                      sizeof standard) ||
+      !::GetFileInformationByHandleEx(win32::ToSystem(file), ::FileBasicInfo, &basic,
+                                      sizeof basic))
+    return FALSE;
+  stamp->Size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
+  stamp->WriteTime = basic.LastWriteTime.QuadPart;
+  stamp->ChangeTime = basic.ChangeTime.QuadPart;
+  return TRUE;
+}
+
 STAMP_CLOCK GetStampClock() {
   ::FILETIME now{};
   ::GetSystemTimeAsFileTime(&now);

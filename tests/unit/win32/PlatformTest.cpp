@@ -163,6 +163,10 @@ TEST(FileStamps, TellOneFileAndItsChanges) {
   ASSERT_TRUE(os::GetFileStamp(first, &after));
   EXPECT_EQ(after.Size, 4u);
   EXPECT_FALSE(before == after);
+  // Refreshed, the first stamp reads as the new one taken whole.
+  os::FILE_STAMP refreshed = before;
+  ASSERT_TRUE(os::RefreshFileStamp(first, &refreshed));
+  EXPECT_TRUE(refreshed == after);
   for (const os::HANDLE handle : {first, second, another}) os::CloseHandle(handle);
 }
 
