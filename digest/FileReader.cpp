@@ -91,8 +91,10 @@ std::uint32_t TFileReader::Read(std::uint8_t* buffer) {
   if (FTotal > kFileSizeLimit) FStream.RaiseReadError(os::kErrorFileTooLarge);
   if (n == 0 || FTotal == FSize) {
     FStream.CheckUnchanged();
-    FInDoubt = !FStream.WritersKeptOut() &&
-               StampInDoubt(Stamp(), FStart, os::GetStampClock().Now);
+    // The clock costs nothing; asking after the lease is a system call,
+    // needed only for a stamp that cannot prove the state alone.
+    FInDoubt = StampInDoubt(Stamp(), FStart, os::GetStampClock().Now) &&
+               !FStream.WritersKeptOut();
     FAtEnd = true;
   }
   return n;

@@ -89,8 +89,9 @@ struct WIN32_FIND_DATAW {
 // size, and the times of its last write and its last change of any kind.
 // Equal stamps taken before the first read and after the last mean that
 // the reads saw one state. Win32 has no such call: there the stamp is the
-// volume serial, file index, size and write time of the file's record and
-// the change time of its basic information. POSIX: st_dev, st_ino,
+// volume serial and file index of the file's record, the size of its
+// standard information and the write and change times of its basic
+// information. POSIX: st_dev, st_ino,
 // st_size, st_mtim and st_ctim in nanoseconds; pseudo-files, whose size
 // tells nothing of their content, still keep their stamps while they are
 // read.

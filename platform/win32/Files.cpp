@@ -81,28 +81,10 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
   return low;
 }
 
-// The volume, index, size and write time come with the file's record; the
-// change time, which a rename or new attributes move too, with its basic
+// The size and times, which the stamp after the last read takes again:
+// the size from the file's standard information, the write time and the
+// change time, which a rename or new attributes move too, from its basic
 // information.
-BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
-  ::BY_HANDLE_FILE_INFORMATION record{};
-  ::FILE_BASIC_INFO basic{};
-  if (!::GetFileInformationByHandle(win32::ToSystem(file), &record) ||
-      !::GetFileInformationByHandleEx(win32::ToSystem(file), ::FileBasicInfo, &basic,
-                                      sizeof basic))
-    return FALSE;
-  const auto wide = [](::DWORD high, ::DWORD low) {
-    return static_cast<std::uint64_t>(high) << 32 | low;
-  };
-  *stamp = {record.dwVolumeSerialNumber,
-            wide(record.nFileIndexHigh, record.nFileIndexLow),
-            wide(record.nFileSizeHigh, record.nFileSizeLow),
-            static_cast<std::int64_t>(wide(record.ftLastWriteTime.dwHighDateTime,
-                                           record.ftLastWriteTime.dwLowDateTime)),
-            basic.ChangeTime.QuadPart};
-  return TRUE;
-}
-
 BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp) {
   ::FILE_STANDARD_INFO standard{};
   ::FILE_BASIC_INFO basic{};
@@ -115,6 +97,16 @@ BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp) {
   stamp->WriteTime = basic.LastWriteTime.QuadPart;
   stamp->ChangeTime = basic.ChangeTime.QuadPart;
   return TRUE;
+}
+
+// The identity, the volume serial and file index, comes with the file's
+// record; the rest as the refreshed stamp takes it, so both read alike.
+BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
+  ::BY_HANDLE_FILE_INFORMATION record{};
+  if (!::GetFileInformationByHandle(win32::ToSystem(file), &record)) return FALSE;
+  stamp->Volume = record.dwVolumeSerialNumber;
+  stamp->Index = static_cast<std::uint64_t>(record.nFileIndexHigh) << 32 | record.nFileIndexLow;
+  return RefreshFileStamp(file, stamp);
 }
 
 STAMP_CLOCK GetStampClock() {
