@@ -1,12 +1,20 @@
 // A named file read for its digest: opened for reading with others allowed
 // to read, read from offset 0 in blocks of kReadBlock bytes, never past
-// kFileSizeLimit, and taken only as one state it really had.
+// kFileSizeLimit, and its stamp checked after the last read. Whether that
+// reading proves one state is the one-state rule's to say (OneState.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "../filestream/FileStreamW.h"
+#include "MD5.h"
+
+// The most bytes a file may hold to be digested: 50 MiB.
+inline constexpr std::uint64_t kFileSizeLimit = 52428800;
+// Files are read in blocks of this many bytes: enough that the fixed cost
+// of each read is small beside the copy it makes.
+inline constexpr std::uint32_t kReadBlock = 65536;
 
 class TFileReader {
  public:
@@ -14,10 +22,6 @@ class TFileReader {
   // the open file is larger than kFileSizeLimit. foundAttributes are those
   // of the name's lookup just before, 0 when none came first.
   explicit TFileReader(std::u16string fileName, os::DWORD foundAttributes = 0);
-  // The second reading of a file whose first one the stamp left in doubt:
-  // waits until a write would show in that stamp, then opens the file as
-  // above, and raises EFReadError when its stamp is another by then.
-  TFileReader(std::u16string fileName, const os::FILE_STAMP& first);
 
   // Reads the next block into buffer, which has room for kReadBlock bytes:
   // the number of bytes read. Raises EFReadError when the read fails, when
@@ -28,27 +32,20 @@ class TFileReader {
   // The bytes read so far.
   std::uint64_t Total() const { return FTotal; }
 
-  // Once AtEnd: whether the unchanged stamp still leaves the reads in doubt,
-  // so that only a second reading with the same digest proves one state:
-  // writers were not kept out, and the file's last write or change lies so
-  // close to the reading that the file system's clock may have given a
-  // write during it that same time.
-  bool InDoubt() const { return FInDoubt; }
-  // The stamp the file had at the open.
-  const os::FILE_STAMP& Stamp() const { return FStream.OpenedStamp(); }
+  const TFileStreamW& Stream() const { return FStream; }
+  // The clock's reading just before the open, so that every write after it
+  // falls in the reading.
+  const own::STAMP_CLOCK& Start() const { return FStart; }
   // Raises EFReadError: the file changed while it was read.
   [[noreturn]] void RaiseChanged() const;
 
  private:
-  TFileReader(std::u16string fileName, const os::STAMP_CLOCK& start,
-              os::DWORD foundAttributes);
-
-  // Taken before the open, so that every write after it falls in the
-  // reading.
-  os::STAMP_CLOCK FStart;
+  own::STAMP_CLOCK FStart;
   TFileStreamW FStream;
   std::uint64_t FSize;
   std::uint64_t FTotal = 0;
   bool FAtEnd = false;
-  bool FInDoubt = false;
 };
+
+// Reads the file whole, through its reader, and digests what was read.
+TDigest DigestOfReading(TFileReader& reader);

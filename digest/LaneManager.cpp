@@ -10,6 +10,7 @@
 #include "../platform/RtlExceptions.h"
 #include "FileReader.h"
 #include "MD5Kernels.h"
+#include "OneState.h"
 
 namespace {
 
@@ -44,12 +45,6 @@ struct TLane {
   alignas(64) std::uint8_t Tail[128];
 };
 
-// A file read whole in a lane whose stamp left the reading in doubt.
-struct TInDoubt {
-  std::size_t File;
-  os::FILE_STAMP Stamp;
-};
-
 class TLaneManager {
  public:
   TLaneManager(std::span<const std::u16string> names, std::span<const os::DWORD> foundAttributes,
@@ -70,19 +65,13 @@ class TLaneManager {
  private:
   // The files whose stamps left their lane's reading in doubt, read again
   // one by one once the lanes are done, so that none holds a descriptor
-  // while it waits; in the order given, up to the first failure.
+  // while it waits. Each is earlier than any failure so far, so its own
+  // failure wins.
   void ConfirmInDoubt() {
-    std::sort(FInDoubt.begin(), FInDoubt.end(),
-              [](const TInDoubt& a, const TInDoubt& b) { return a.File < b.File; });
-    for (const TInDoubt& file : FInDoubt) {
-      if (file.File > FFailedFile) return;
-      try {
-        ConfirmDigest(FNames[file.File], file.Stamp, FDigests[file.File]);
-      } catch (...) {
-        FFailedFile = file.File;
-        FFailure = std::current_exception();
-        return;
-      }
+    try {
+      ConfirmDoubts(std::move(FDoubts), FNames, FDigests, FFailedFile);
+    } catch (...) {
+      FFailure = std::current_exception();
     }
   }
 
@@ -159,7 +148,7 @@ class TLaneManager {
     // Read whole: its file is closed now, not once its last blocks are
     // digested, while the other lanes' reads go on.
     lane.Length = lane.Reader->Total();
-    if (lane.Reader->InDoubt()) FInDoubt.push_back({lane.File, lane.Reader->Stamp()});
+    if (auto doubt = DoubtAfterReading(*lane.Reader, lane.File)) FDoubts.push_back(*doubt);
     lane.Reader.reset();
     lane.Phase = TPhase::Draining;
   }
@@ -190,7 +179,7 @@ class TLaneManager {
     try {
       lane.Reader.emplace(FNames[lane.File], FFoundAttributes[lane.File]);
     } catch (const rtl::EFOpenError& failure) {
-      if (os::IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
+      if (own::IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
         lane.File = kNoFile;
         --FNextFile;
       } else {
@@ -245,7 +234,7 @@ class TLaneManager {
   std::size_t FBusy = 0;
   std::size_t FFailedFile = kNoFile;
   std::exception_ptr FFailure;
-  std::vector<TInDoubt> FInDoubt;
+  std::vector<TDoubt> FDoubts;
 };
 
 }  // namespace

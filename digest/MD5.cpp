@@ -5,7 +5,6 @@
 #include "../platform/RtlExceptions.h"
 #include "../platform/RtlStreams.h"
 #include "../platform/RtlStrings.h"
-#include "FileReader.h"
 #include "MD5Kernels.h"
 
 namespace {
@@ -48,7 +47,7 @@ void DigestUpdate(TDigestContext& context, const void* bytes, std::uint32_t coun
     // Completes the block waiting in Buffer.
     i = 64 - index;
     std::memcpy(&context.Buffer[index], input, i);
-    DigestTransform(context.State, context.Buffer);
+    DigestCompress(context.State, context.Buffer, 1);
     index = 0;
   }
   if (index == 0) {
@@ -58,10 +57,6 @@ void DigestUpdate(TDigestContext& context, const void* bytes, std::uint32_t coun
     i += 64 * blocks;
   }
   if (count > i) std::memcpy(&context.Buffer[index], input + i, count - i);
-}
-
-void DigestTransform(std::uint32_t state[4], const std::uint8_t block[64]) {
-  DigestCompress(state, block, 1);
 }
 
 TDigest DigestFinal(TDigestContext& context) {
@@ -97,14 +92,6 @@ void DigestEncode(std::uint8_t* bytes, const std::uint32_t* words, std::uint32_t
   }
 }
 
-void DigestDecode(std::uint32_t* words, const std::uint8_t* bytes, std::uint32_t count) {
-  for (std::uint32_t i = 0; i < count; i += 4)
-    words[i / 4] = static_cast<std::uint32_t>(bytes[i]) |
-                   static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
-                   static_cast<std::uint32_t>(bytes[i + 2]) << 16 |
-                   static_cast<std::uint32_t>(bytes[i + 3]) << 24;
-}
-
 std::string DigestToHex(const TDigest& digest) {
   std::string text;
   for (const std::uint8_t byte : digest) text += rtl::IntToHex(byte, 2);
@@ -122,11 +109,11 @@ TDigest DigestOfStream(rtl::TStream& stream) {
   const std::uint64_t size = end < 0 ? UINT64_MAX : static_cast<std::uint64_t>(end);
   TDigestContext context;
   DigestInit(context);
-  std::uint8_t buffer[kReadBlock];
+  std::uint8_t buffer[kStreamBlock];
   std::uint64_t total = 0;
   std::int32_t n = 0;
   do {
-    n = stream.Read(buffer, kReadBlock);
+    n = stream.Read(buffer, kStreamBlock);
     // A failed read must not pass for the end: that would digest a part.
     if (n < 0) rtl::Raise<rtl::EReadError>("Stream read error");
     total += static_cast<std::uint32_t>(n);
@@ -135,38 +122,3 @@ TDigest DigestOfStream(rtl::TStream& stream) {
   return DigestFinal(context);
 }
 
-namespace {
-
-TDigest DigestOfReading(TFileReader& reader) {
-  TDigestContext context;
-  DigestInit(context);
-  std::uint8_t buffer[kReadBlock];
-  while (!reader.AtEnd()) DigestUpdate(context, buffer, reader.Read(buffer));
-  return DigestFinal(context);
-}
-
-}  // namespace
-
-void ConfirmDigest(std::u16string fileName, const os::FILE_STAMP& stamp,
-                   const TDigest& digest) {
-  TFileReader reader(std::move(fileName), stamp);
-  if (DigestOfReading(reader) != digest || reader.InDoubt()) reader.RaiseChanged();
-}
-
-// The first reader is closed before the second reading waits.
-TDigest DigestOfFile(std::u16string fileName) {
-  os::FILE_STAMP stamp{};
-  TDigest digest{};
-  {
-    TFileReader reader(fileName);
-    digest = DigestOfReading(reader);
-    if (!reader.InDoubt()) return digest;
-    stamp = reader.Stamp();
-  }
-  ConfirmDigest(std::move(fileName), stamp, digest);
-  return digest;
-}
-
-std::string FileDigestHex(std::u16string fileName) {
-  return DigestToHex(DigestOfFile(std::move(fileName)));
-}

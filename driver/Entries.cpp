@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "../digest/FileReader.h"
 #include "../digest/LaneManager.h"
 #include "../digest/MD5.h"
 #include "Lookup.h"

@@ -23,7 +23,3 @@ TPathFacts PathFactsW(const std::u16string& path) {
   return {found && (data.dwFileAttributes & os::FILE_ATTRIBUTE_DIRECTORY) != 0,
           data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow, data.dwFileAttributes};
 }
-
-bool IsDirectoryW(const std::u16string& path) { return PathFactsW(path).IsDirectory; }
-
-std::uint32_t FileSizeW(const std::u16string& path) { return PathFactsW(path).Size; }

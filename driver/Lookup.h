@@ -13,12 +13,9 @@ std::u16string StripTrailingSlashW(std::u16string path);
 // zeros when the path was not found.
 bool FindDataW(const std::u16string& path, os::WIN32_FIND_DATAW& data);
 
-bool IsDirectoryW(const std::u16string& path);
-// The size, 0xFFFFFFFF from 4 GiB on, and 0 for a path that is not found.
-std::uint32_t FileSizeW(const std::u16string& path);
-
-// Both answers of one lookup, as IsDirectoryW and FileSizeW give them, and
-// the record's attributes for the open that may follow (0 when the path was
+// What one lookup tells: whether the path is a directory, its size
+// (0xFFFFFFFF from 4 GiB on, 0 for a path that is not found), and the
+// record's attributes for the open that may follow (0 when the path was
 // not found).
 struct TPathFacts {
   bool IsDirectory;

@@ -23,13 +23,6 @@ constexpr os::DWORD ShareModes[] = {
     os::FILE_SHARE_READ | os::FILE_SHARE_WRITE,
 };
 
-// Read access alone, shared with no writer: the opens that keep writers out.
-bool DeniesWriters(std::uint16_t mode) {
-  const std::size_t share = (mode & 0xF0) >> 4;
-  return (mode & 3) == 0 && share < std::size(ShareModes) &&
-         (ShareModes[share] & os::FILE_SHARE_WRITE) == 0;
-}
-
 // The name as a full 8-bit path, however long it is.
 std::string FullPathName(const std::u16string& fileName) {
   const std::string name = rtl::ToAnsi(fileName);
@@ -68,37 +61,58 @@ std::string FailureMessage(const char* pattern, const std::u16string& fileName,
 }  // namespace
 
 os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode,
-                     os::DWORD foundAttributes) {
-  return os::CreateFoundFileW(fileName.c_str(), AccessModes[mode & 3],
-                              ShareModes[(mode & 0xF0) >> 4], foundAttributes);
+                     os::DWORD foundAttributes, own::FILE_OPENED& opened) {
+  return own::Files().Open(fileName.c_str(), AccessModes[mode & 3],
+                           ShareModes[(mode & 0xF0) >> 4], foundAttributes, &opened);
 }
 
 TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode,
                            os::DWORD foundAttributes)
-    : TFileStream(FileOpenW(fileName, mode, foundAttributes)),
-      FFileName(std::move(fileName)),
-      FDeniesWriters(DeniesWriters(mode)) {
-  if (FHandle < 0 || !os::GetFileStamp(FHandle, &FStamp)) {
-    const os::DWORD code = os::GetLastError();
+    : TFileStreamW(Open(fileName, mode, foundAttributes), std::move(fileName)) {}
+
+TFileStreamW::TOpening TFileStreamW::Open(const std::u16string& fileName, std::uint16_t mode,
+                                          os::DWORD foundAttributes) {
+  TOpening opening{};
+  opening.Handle = FileOpenW(fileName, mode, foundAttributes, opening.Opened);
+  if (opening.Handle < 0) opening.Error = os::GetLastError();
+  return opening;
+}
+
+// The name binds by reference, so the open above reads it before it moves.
+TFileStreamW::TFileStreamW(const TOpening& opening, std::u16string&& fileName)
+    : TFileStream(opening.Handle), FFileName(std::move(fileName)), FOpened(opening.Opened) {
+  if (FHandle < 0)
     rtl::Raise<rtl::EFOpenError>(
-        FailureMessage("TFileStreamW: Cannot open file \"%s\". %s", FFileName, code), code);
-  }
+        FailureMessage("TFileStreamW: Cannot open file \"%s\". %s", FFileName, opening.Error),
+        opening.Error);
+}
+
+// Closed through the layer that opened it, so the base has none left.
+TFileStreamW::~TFileStreamW() {
+  if (FHandle >= 0) own::Files().Close(FHandle);
+  FHandle = os::INVALID_HANDLE_VALUE;
 }
 
 std::int32_t TFileStreamW::Read(void* buffer, std::int32_t count) {
-  const std::int32_t done = TFileStream::Read(buffer, count);
-  if (done < 0) RaiseReadError(os::GetLastError());
-  return done;
+  if (count <= 0) return 0;
+  os::DWORD done = 0;
+  if (!own::Files().Read(FHandle, buffer, static_cast<os::DWORD>(count), &done))
+    RaiseReadError(os::GetLastError());
+  return static_cast<std::int32_t>(done);
 }
 
 void TFileStreamW::CheckUnchanged() const {
-  os::FILE_STAMP now = FStamp;
-  if (!os::RefreshFileStamp(FHandle, &now)) RaiseReadError(os::GetLastError());
-  if (now != FStamp) RaiseReadError(os::kErrorFileChanged);
+  own::FILE_STAMP now = FOpened.Stamp;
+  if (!own::Files().RefreshStamp(FHandle, &now)) RaiseReadError(os::GetLastError());
+  if (now != FOpened.Stamp) RaiseReadError(os::kErrorFileChanged);
 }
 
 bool TFileStreamW::WritersKeptOut() const {
-  return FDeniesWriters && os::WritersKeptOut(FHandle);
+  return FOpened.WritersKeptOut && own::Files().WritersKeptOut(FHandle, FOpened);
+}
+
+own::CLOCK_KIND TFileStreamW::Clock() const {
+  return FOpened.Clock != own::CLOCK_KIND::Unknown ? FOpened.Clock : own::Files().ClockOf(FHandle);
 }
 
 void TFileStreamW::RaiseReadError(os::DWORD code) const {

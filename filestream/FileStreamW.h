@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "../platform/FileLayer.h"
 #include "../platform/OsApi.h"
 #include "../platform/RtlStreams.h"
 
@@ -13,17 +14,23 @@
 inline constexpr std::uint16_t kOpenReadDenyWrite = 0x20;
 
 // The handle of a file opened by a UTF-16 name with an open mode: bits 0-1
-// the access, bits 4-7 the sharing granted to others. foundAttributes are
-// those of the name's lookup just before (0 when none came first), which
-// spares the open a look at the name of its own.
+// the access, bits 4-7 the sharing granted to others, through the file
+// layer, which fills opened. foundAttributes are those of the name's lookup
+// just before (0 when none came first), which spares the open a look at
+// the name of its own.
 os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode,
-                     os::DWORD foundAttributes = 0);
+                     os::DWORD foundAttributes, own::FILE_OPENED& opened);
 
+// Reads, its stamps and its close go through the file layer as its open
+// does.
 class TFileStreamW : public rtl::TFileStream {
  public:
-  // Raises EFOpenError when the file cannot be opened. Records the open
-  // file's stamp before anything is read. foundAttributes as FileOpenW's.
+  // Raises EFOpenError when the file cannot be opened. foundAttributes as
+  // FileOpenW's.
   TFileStreamW(std::u16string fileName, std::uint16_t mode, os::DWORD foundAttributes = 0);
+  TFileStreamW(const TFileStreamW&) = delete;
+  TFileStreamW& operator=(const TFileStreamW&) = delete;
+  ~TFileStreamW() override;
 
   // Raises EFReadError when the read fails, naming the file.
   std::int32_t Read(void* buffer, std::int32_t count) override;
@@ -34,16 +41,25 @@ class TFileStreamW : public rtl::TFileStream {
   // Raises EFReadError naming the file, with the system's text for code.
   [[noreturn]] void RaiseReadError(os::DWORD code) const;
 
-  // Whether no one can have written to the file since the open: only an
-  // open that kept writers out can tell.
+  // What the open told of the file: its stamp then, and what that stamp can
+  // prove.
+  const own::FILE_OPENED& Opened() const { return FOpened; }
+  std::uint64_t OpenedSize() const { return FOpened.Stamp.Size; }
+  // Whether writers are still kept out, as they were at the open.
   bool WritersKeptOut() const;
-
-  // The stamp the file had at the open, and its size.
-  const os::FILE_STAMP& OpenedStamp() const { return FStamp; }
-  std::uint64_t OpenedSize() const { return FStamp.Size; }
+  // Whose clock stamps the file.
+  own::CLOCK_KIND Clock() const;
 
  private:
+  struct TOpening {
+    os::HANDLE Handle;
+    own::FILE_OPENED Opened;
+    os::DWORD Error;  // the open's reason, when it failed
+  };
+  static TOpening Open(const std::u16string& fileName, std::uint16_t mode,
+                       os::DWORD foundAttributes);
+  TFileStreamW(const TOpening& opening, std::u16string&& fileName);
+
   std::u16string FFileName;
-  bool FDeniesWriters;
-  os::FILE_STAMP FStamp{};
+  own::FILE_OPENED FOpened;
 };

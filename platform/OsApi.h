@@ -85,35 +85,6 @@ struct WIN32_FIND_DATAW {
   WCHAR cAlternateFileName[14];
 };
 
-// What tells one state of an open file from another: the file's identity,
-// size, and the times of its last write and its last change of any kind.
-// Equal stamps taken before the first read and after the last mean that
-// the reads saw one state. Win32 has no such call: there the stamp is the
-// volume serial and file index of the file's record, the size of its
-// standard information and the write and change times of its basic
-// information. POSIX: st_dev, st_ino,
-// st_size, st_mtim and st_ctim in nanoseconds; pseudo-files, whose size
-// tells nothing of their content, still keep their stamps while they are
-// read.
-struct FILE_STAMP {
-  std::uint64_t Volume;
-  std::uint64_t Index;
-  std::uint64_t Size;
-  std::int64_t WriteTime;
-  std::int64_t ChangeTime;
-
-  bool operator==(const FILE_STAMP&) const = default;
-};
-
-// The clock that stamps files: the time now, in the unit and from the
-// epoch of FILE_STAMP's times, and how many of those units make a second.
-// Win32: the system time in 100 ns units from 1601. POSIX: CLOCK_REALTIME
-// in nanoseconds from 1970.
-struct STAMP_CLOCK {
-  std::int64_t Now;
-  std::int64_t UnitsPerSecond;
-};
-
 struct MEMORY_BASIC_INFORMATION {
   LPVOID BaseAddress;
   LPVOID AllocationBase;
@@ -147,44 +118,17 @@ BOOL FindClose(HANDLE findFile);
 
 // Files. CreateFileW opens files on disk only, on both platforms: a pipe,
 // a device, a socket or anything else fails with one of the program's own
-// codes (OwnErrors.h). POSIX: sharing is kept only for a read-only open
-// without FILE_SHARE_WRITE, and only against writers (readers are never
-// refused): a read lease refuses the open while another process has the
-// file open for writing, and holds later writers until CloseHandle; where
-// the kernel grants no lease at all (the file is not ours, or its file
-// system has none) the open goes ahead unchecked. Disposition, attributes
-// and template are ignored.
+// codes (OwnErrors.h). POSIX: sharing is kept as the file layer's open
+// keeps it (FileLayer.h), which the program reads its files through.
+// Disposition, attributes and template are ignored.
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    void* securityAttributes, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE templateFile);
-// CreateFileW of an existing file (no security attributes, OPEN_EXISTING,
-// FILE_ATTRIBUTE_NORMAL, no template) whose name FindFirstFileW has just
-// looked up, given the attributes of its record (0 when it found nothing),
-// so that the open need not look at the name again. POSIX: a name found as
-// a regular file, and holding no wildcard, skips the kind check by name
-// (the descriptor's kind is still checked); any other is opened as
-// CreateFileW opens it. Win32: CreateFileW, which has no look to spare.
-HANDLE CreateFoundFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                        DWORD foundAttributes);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
               void* overlapped);
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
                      DWORD moveMethod);
 BOOL CloseHandle(HANDLE object);
-BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp);
-// The stamp again, of the handle that GetFileStamp took it of: the identity
-// of an open handle's file cannot change, so only its size and times are
-// read anew. POSIX: GetFileStamp, as one status read gives them all. Win32:
-// the size and times alone, without the record whose volume serial costs
-// most of a small file's time under Wine.
-BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp);
-STAMP_CLOCK GetStampClock();
-// Whether no one can have written to the file since the handle was opened
-// read-only without FILE_SHARE_WRITE (asked of no other handle). Win32:
-// always, as the sharing mode keeps every writer out for as long as the
-// handle is open. POSIX: only while the open's read lease is still held; a
-// lease never granted, or one a writer has broken, proves nothing.
-BOOL WritersKeptOut(HANDLE file);
 
 // Errors. Codes with bit 29 set are the program's own (OwnErrors.h), and
 // FormatMessageA gives their texts on both platforms. POSIX: every other
@@ -193,10 +137,6 @@ BOOL WritersKeptOut(HANDLE file);
 // with no inserts, arguments or languages.
 DWORD GetLastError();
 void SetLastError(DWORD errorCode);
-// Whether the code says only that no handle was free, in the process or in
-// the system, so that an open may succeed once another handle is closed.
-// Win32: ERROR_TOO_MANY_OPEN_FILES. POSIX: EMFILE and ENFILE.
-bool IsOutOfHandles(DWORD errorCode);
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId,
                      DWORD languageId, LPSTR buffer, DWORD size, void* arguments);
 // POSIX: the current directory and the name as given, "." and ".." not

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "../FileLayer.h"
 #include "../OwnErrors.h"
 #include "Buffers.h"
 
@@ -32,7 +33,6 @@ void SetLastErrno() { lastError = static_cast<DWORD>(errno); }
 
 DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD errorCode) { lastError = errorCode; }
-bool IsOutOfHandles(DWORD errorCode) { return errorCode == EMFILE || errorCode == ENFILE; }
 
 DWORD FormatMessageA(DWORD flags, LPCVOID /*source*/, DWORD messageId,
                      DWORD /*languageId*/, LPSTR buffer, DWORD size,
@@ -42,3 +42,7 @@ DWORD FormatMessageA(DWORD flags, LPCVOID /*source*/, DWORD messageId,
 }
 
 }  // namespace os
+
+bool own::IsOutOfHandles(os::DWORD errorCode) {
+  return errorCode == EMFILE || errorCode == ENFILE;
+}

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "../FileLayer.h"
 #include "../FileNames.h"
 #include "../OsApi.h"
 #include "../OwnErrors.h"
@@ -99,12 +101,47 @@ void IgnoreLeaseBreaks() {
   (void)ignored;
 }
 
+// File systems whose files a server stamps by its own clock, as
+// statfs(2) names them: NFS, SMB (three names), FUSE, 9p, Ceph, AFS (two),
+// Coda, and the cluster file systems GFS2, OCFS2 and Lustre, whose other
+// nodes stamp by theirs.
+constexpr std::uint32_t kForeignClockFileSystems[] = {
+    0x6969,     0x517B,     0xFF534D42, 0xFE534D42, 0x65735546, 0x01021997, 0x00C36400,
+    0x5346414F, 0x6B414653, 0x73757245, 0x01161970, 0x7461636F, 0x0BD00BD0};
+// Of those, the ones whose lease a server grants: the NFSv4 client refuses
+// one with EAGAIN while it holds no read delegation, and the SMB client
+// while it holds no read oplock, whoever has the file open.
+constexpr std::uint32_t kServerLeaseFileSystems[] = {0x6969, 0x517B, 0xFF534D42, 0xFE534D42};
+
+template <std::size_t N>
+bool Holds(const std::uint32_t (&kinds)[N], std::uint32_t kind) {
+  return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+// The kind of the file system the descriptor's file is on; 0 when unknown.
+std::uint32_t FileSystemKind(int fd) {
+  struct statfs info {};
+  return fstatfs(fd, &info) == 0 ? static_cast<std::uint32_t>(info.f_type) : 0;
+}
+
+own::CLOCK_KIND ClockOfKind(std::uint32_t kind) {
+  return Holds(kForeignClockFileSystems, kind) ? own::CLOCK_KIND::Foreign
+                                               : own::CLOCK_KIND::Local;
+}
+
 // A read lease is granted only while no one has the file open for writing
-// (EAGAIN); any other refusal means no lease can be had here at all.
-bool DenyWriters(int fd) {
+// (EAGAIN) on a local file system; any other refusal, and EAGAIN from a
+// server's, means that no lease can be had here. False for a writer.
+bool KeepWritersOut(int fd, own::FILE_OPENED& opened) {
   IgnoreLeaseBreaks();
-  if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) return true;
-  return errno != EAGAIN;
+  if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+    opened.WritersKeptOut = true;
+    return true;
+  }
+  const int refusal = errno;
+  const std::uint32_t kind = FileSystemKind(fd);
+  opened.Clock = ClockOfKind(kind);
+  return refusal != EAGAIN || Holds(kServerLeaseFileSystems, kind);
 }
 
 DWORD NotRegularReason(mode_t mode) {
@@ -130,9 +167,18 @@ int OpenFlags(DWORD access) {
   return flags | (write ? O_WRONLY : O_RDONLY);
 }
 
+own::FILE_STAMP StampOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+          static_cast<std::uint64_t>(info.st_size),
+          info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec,
+          info.st_ctim.tv_sec * kNanoseconds + info.st_ctim.tv_nsec};
+}
+
 // The open of a name that was a regular file when last looked at; one that
 // is something else by now is caught by its descriptor and closed again.
-HANDLE OpenRegularFile(const std::string& path, DWORD desiredAccess, DWORD shareMode) {
+// The status read that tells the kind is the stamp at the open too.
+HANDLE OpenRegularFile(const std::string& path, DWORD desiredAccess, DWORD shareMode,
+                       own::FILE_OPENED& opened) {
   const int fd = open(path.c_str(), OpenFlags(desiredAccess));
   if (fd < 0) {
     posix::SetLastErrno();
@@ -145,10 +191,67 @@ HANDLE OpenRegularFile(const std::string& path, DWORD desiredAccess, DWORD share
   struct stat info {};
   if (fstat(fd, &info) != 0) return FailOpen(fd, static_cast<DWORD>(errno));
   if (!S_ISREG(info.st_mode)) return FailOpen(fd, NotRegularReason(info.st_mode));
+  opened = {StampOf(info), own::StampWindow(StampOf(info), kNanoseconds), false,
+            own::CLOCK_KIND::Unknown};
   const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
-  if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !DenyWriters(fd))
-    return FailOpen(fd, kErrorSharingViolation);
+  if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0) {
+    if (!KeepWritersOut(fd, opened)) return FailOpen(fd, kErrorSharingViolation);
+  } else {
+    opened.Clock = ClockOfKind(FileSystemKind(fd));
+  }
   return fd;
+}
+
+// Even a failing open of a FIFO or a device acts on it (it releases a
+// writer waiting on the FIFO), so their kind is told by name first. A
+// name that cannot be looked up gets the open's own reason; one that
+// changes kind after the look-up is caught after the open.
+HANDLE OpenNamedFile(const std::string& path, DWORD desiredAccess, DWORD shareMode,
+                     own::FILE_OPENED& opened) {
+  struct stat named {};
+  if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    SetLastError(NotRegularReason(named.st_mode));
+    return INVALID_HANDLE_VALUE;
+  }
+  return OpenRegularFile(path, desiredAccess, shareMode, opened);
+}
+
+// The lookup already told the kind by name, but only of the name itself:
+// a record found for a pattern may be of another name that matched it.
+HANDLE OpenFoundFile(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                     DWORD foundAttributes, own::FILE_OPENED* opened) {
+  const std::string path = posix::WideToBytes(fileName);
+  if (foundAttributes != FILE_ATTRIBUTE_NORMAL || HasWildcard(ExtractFileName(path)))
+    return OpenNamedFile(path, desiredAccess, shareMode, *opened);
+  return OpenRegularFile(path, desiredAccess, shareMode, *opened);
+}
+
+BOOL ReadFileOnly(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead) {
+  return ReadFile(file, buffer, bytesToRead, bytesRead, nullptr);
+}
+
+BOOL RefreshStamp(HANDLE file, own::FILE_STAMP* stamp) {
+  struct stat info {};
+  if (fstat(static_cast<int>(file), &info) != 0) {
+    posix::SetLastErrno();
+    return FALSE;
+  }
+  *stamp = StampOf(info);
+  return TRUE;
+}
+
+// The lease taken at the open is gone once a writer has asked to open the
+// file; it is never taken again.
+BOOL LeaseStillHeld(HANDLE file, const own::FILE_OPENED& opened) {
+  return opened.WritersKeptOut && fcntl(static_cast<int>(file), F_GETLEASE) == F_RDLCK;
+}
+
+own::CLOCK_KIND ClockOf(HANDLE file) { return ClockOfKind(FileSystemKind(static_cast<int>(file))); }
+
+own::STAMP_CLOCK StampClock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return {now.tv_sec * kNanoseconds + now.tv_nsec, kNanoseconds};
 }
 
 }  // namespace
@@ -171,28 +274,8 @@ BOOL FindClose(HANDLE findFile) { return findFile == kSearchHandle; }
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                    void* /*securityAttributes*/, DWORD /*creationDisposition*/,
                    DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
-  const std::string path = posix::WideToBytes(fileName);
-  // Even a failing open of a FIFO or a device acts on it (it releases a
-  // writer waiting on the FIFO), so their kind is told by name first. A
-  // name that cannot be looked up gets the open's own reason; one that
-  // changes kind after the look-up is caught after the open.
-  struct stat named {};
-  if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
-    SetLastError(NotRegularReason(named.st_mode));
-    return INVALID_HANDLE_VALUE;
-  }
-  return OpenRegularFile(path, desiredAccess, shareMode);
-}
-
-// The lookup already told the kind by name, but only of the name itself:
-// a record found for a pattern may be of another name that matched it.
-HANDLE CreateFoundFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                        DWORD foundAttributes) {
-  const std::string path = posix::WideToBytes(fileName);
-  if (foundAttributes != FILE_ATTRIBUTE_NORMAL || HasWildcard(ExtractFileName(path)))
-    return CreateFileW(fileName, desiredAccess, shareMode, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, 0);
-  return OpenRegularFile(path, desiredAccess, shareMode);
+  own::FILE_OPENED opened{};
+  return OpenNamedFile(posix::WideToBytes(fileName), desiredAccess, shareMode, opened);
 }
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
@@ -235,31 +318,6 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
   return static_cast<DWORD>(result);
 }
 
-BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
-  struct stat info {};
-  if (fstat(static_cast<int>(file), &info) != 0) {
-    posix::SetLastErrno();
-    return FALSE;
-  }
-  *stamp = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-            static_cast<std::uint64_t>(info.st_size),
-            info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec,
-            info.st_ctim.tv_sec * kNanoseconds + info.st_ctim.tv_nsec};
-  return TRUE;
-}
-
-BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp) { return GetFileStamp(file, stamp); }
-
-STAMP_CLOCK GetStampClock() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return {now.tv_sec * kNanoseconds + now.tv_nsec, kNanoseconds};
-}
-
-// The lease taken at the open is gone once a writer has asked to open the
-// file; it is never taken again.
-BOOL WritersKeptOut(HANDLE file) { return fcntl(static_cast<int>(file), F_GETLEASE) == F_RDLCK; }
-
 BOOL CloseHandle(HANDLE object) {
   if (close(static_cast<int>(object)) != 0) {
     posix::SetLastErrno();
@@ -269,3 +327,8 @@ BOOL CloseHandle(HANDLE object) {
 }
 
 }  // namespace os
+
+const own::TFileLayer own::kSystemFiles = {
+    os::OpenFoundFile, os::ReadFileOnly, os::CloseHandle,   os::RefreshStamp,
+    os::LeaseStillHeld, os::ClockOf,    os::StampClock, os::Sleep,
+};

@@ -2,6 +2,7 @@
 // from the codes of our own.
 #include <cstring>
 
+#include "../FileLayer.h"
 #include "../OwnErrors.h"
 #include "Win32.h"
 
@@ -9,7 +10,6 @@ namespace os {
 
 DWORD GetLastError() { return ::GetLastError(); }
 void SetLastError(DWORD errorCode) { ::SetLastError(errorCode); }
-bool IsOutOfHandles(DWORD errorCode) { return errorCode == ERROR_TOO_MANY_OPEN_FILES; }
 
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
                      LPSTR buffer, DWORD size, void* arguments) {
@@ -25,3 +25,5 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
 }
 
 }  // namespace os
+
+bool own::IsOutOfHandles(os::DWORD errorCode) { return errorCode == ERROR_TOO_MANY_OPEN_FILES; }

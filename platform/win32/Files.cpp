@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "../FileLayer.h"
 #include "../OwnErrors.h"
 #include "LongPaths.h"
 #include "Win32.h"
@@ -54,14 +55,6 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   return win32::FromSystem(file);
 }
 
-// The open never looks at the name before it acts, so the lookup spares it
-// nothing.
-HANDLE CreateFoundFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                        DWORD /*foundAttributes*/) {
-  return CreateFileW(fileName, desiredAccess, shareMode, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, 0);
-}
-
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
               void* overlapped) {
   ::DWORD done = 0;
@@ -81,11 +74,15 @@ DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,
   return low;
 }
 
+BOOL CloseHandle(HANDLE object) { return ::CloseHandle(win32::ToSystem(object)); }
+
+namespace {
+
 // The size and times, which the stamp after the last read takes again:
 // the size from the file's standard information, the write time and the
 // change time, which a rename or new attributes move too, from its basic
 // information.
-BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp) {
+BOOL RefreshStamp(HANDLE file, own::FILE_STAMP* stamp) {
   ::FILE_STANDARD_INFO standard{};
   ::FILE_BASIC_INFO basic{};
   if (!::GetFileInformationByHandleEx(win32::ToSystem(file), ::FileStandardInfo, &standard,
@@ -101,15 +98,49 @@ BOOL RefreshFileStamp(HANDLE file, FILE_STAMP* stamp) {
 
 // The identity, the volume serial and file index, comes with the file's
 // record; the rest as the refreshed stamp takes it, so both read alike.
-BOOL GetFileStamp(HANDLE file, FILE_STAMP* stamp) {
+BOOL StampAtOpen(HANDLE file, own::FILE_STAMP* stamp) {
   ::BY_HANDLE_FILE_INFORMATION record{};
   if (!::GetFileInformationByHandle(win32::ToSystem(file), &record)) return FALSE;
   stamp->Volume = record.dwVolumeSerialNumber;
   stamp->Index = static_cast<std::uint64_t>(record.nFileIndexHigh) << 32 | record.nFileIndexLow;
-  return RefreshFileStamp(file, stamp);
+  return RefreshStamp(file, stamp);
 }
 
-STAMP_CLOCK GetStampClock() {
+// The open never looks at the name before it acts, so the lookup spares it
+// nothing. A handle opened without FILE_SHARE_WRITE keeps writers out,
+// writable mapped views too, until it is closed, on network shares as well,
+// whose server keeps the sharing.
+HANDLE OpenFoundFile(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                     DWORD /*foundAttributes*/, own::FILE_OPENED* opened) {
+  const HANDLE file = CreateFileW(fileName, desiredAccess, shareMode, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, 0);
+  if (file == win32::kInvalidHandle) return file;
+  *opened = {};
+  if (!StampAtOpen(file, &opened->Stamp)) {
+    const ::DWORD reason = ::GetLastError();
+    ::CloseHandle(win32::ToSystem(file));
+    ::SetLastError(reason);
+    return win32::kInvalidHandle;
+  }
+  opened->Window = own::StampWindow(opened->Stamp, 10000000);
+  opened->WritersKeptOut = (shareMode & FILE_SHARE_WRITE) == 0 && (desiredAccess & GENERIC_WRITE) == 0;
+  opened->Clock = opened->WritersKeptOut ? own::CLOCK_KIND::Unknown : own::CLOCK_KIND::Local;
+  return file;
+}
+
+BOOL ReadFileOnly(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead) {
+  return ReadFile(file, buffer, bytesToRead, bytesRead, nullptr);
+}
+
+BOOL SharingKeepsWritersOut(HANDLE /*file*/, const own::FILE_OPENED& opened) {
+  return opened.WritersKeptOut;
+}
+
+// Asked only where writers were not kept out, which the program's opens
+// never leave.
+own::CLOCK_KIND ClockOf(HANDLE /*file*/) { return own::CLOCK_KIND::Local; }
+
+own::STAMP_CLOCK StampClock() {
   ::FILETIME now{};
   ::GetSystemTimeAsFileTime(&now);
   return {static_cast<std::int64_t>(static_cast<std::uint64_t>(now.dwHighDateTime) << 32 |
@@ -117,10 +148,11 @@ STAMP_CLOCK GetStampClock() {
           10000000};
 }
 
-// A handle opened without FILE_SHARE_WRITE keeps writers out, writable
-// mapped views too, until it is closed: no writer can have come in.
-BOOL WritersKeptOut(HANDLE /*file*/) { return TRUE; }
-
-BOOL CloseHandle(HANDLE object) { return ::CloseHandle(win32::ToSystem(object)); }
+}  // namespace
 
 }  // namespace os
+
+const own::TFileLayer own::kSystemFiles = {
+    os::OpenFoundFile,          os::ReadFileOnly, os::CloseHandle, os::RefreshStamp,
+    os::SharingKeepsWritersOut, os::ClockOf,      os::StampClock,  os::Sleep,
+};

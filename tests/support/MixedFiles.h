@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "digest/FileDigest.h"
+#include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "support/TempDir.h"
 

@@ -16,6 +16,8 @@
 
 #include "MD5LanesFixture.h"
 #include "digest/LaneManager.h"
+#include "digest/FileDigest.h"
+#include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
 #include "platform/OwnErrors.h"

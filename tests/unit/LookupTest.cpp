@@ -44,24 +44,24 @@ TEST(Lookups, TellDirectoriesSizesAndMissingPaths) {
   dir.WriteFile("five", "12345");
   dir.MakeDir("sub");
   dir.SparseFile("big", 0x100000005ULL);
-  EXPECT_FALSE(IsDirectoryW(dir.Wide("five")));
-  EXPECT_EQ(FileSizeW(dir.Wide("five")), 5u);
-  EXPECT_TRUE(IsDirectoryW(dir.Wide("sub")));
-  EXPECT_TRUE(IsDirectoryW(dir.Wide(std::string("sub") + kSeparator)));
-  EXPECT_EQ(FileSizeW(dir.Wide("big")), 0xFFFFFFFFu);
+  EXPECT_FALSE(PathFactsW(dir.Wide("five")).IsDirectory);
+  EXPECT_EQ(PathFactsW(dir.Wide("five")).Size, 5u);
+  EXPECT_TRUE(PathFactsW(dir.Wide("sub")).IsDirectory);
+  EXPECT_TRUE(PathFactsW(dir.Wide(std::string("sub") + kSeparator)).IsDirectory);
+  EXPECT_EQ(PathFactsW(dir.Wide("big")).Size, 0xFFFFFFFFu);
   os::WIN32_FIND_DATAW data;
   EXPECT_FALSE(FindDataW(dir.Wide("missing"), data));
-  EXPECT_EQ(FileSizeW(dir.Wide("missing")), 0u);
+  EXPECT_EQ(PathFactsW(dir.Wide("missing")).Size, 0u);
 }
 
 TEST(Lookups, APatternFindsAMatchInItsLastComponent) {
   TTempDir dir;
   dir.WriteFile("only.txt", "abc");
   dir.MakeDir("subdir");
-  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 3u);
-  EXPECT_TRUE(IsDirectoryW(dir.Wide("subd*")));
-  EXPECT_FALSE(IsDirectoryW(dir.Wide("nomatch*")));
-  EXPECT_EQ(FileSizeW(dir.Wide("nomatch*")), 0u);
+  EXPECT_EQ(PathFactsW(dir.Wide("on*.t?t")).Size, 3u);
+  EXPECT_TRUE(PathFactsW(dir.Wide("subd*")).IsDirectory);
+  EXPECT_FALSE(PathFactsW(dir.Wide("nomatch*")).IsDirectory);
+  EXPECT_EQ(PathFactsW(dir.Wide("nomatch*")).Size, 0u);
 }
 
 }  // namespace

@@ -61,8 +61,7 @@ TEST_P(DigestKernelAgainstTest, AgreesOverLengthsAndSplits) {
 INSTANTIATE_TEST_SUITE_P(EveryKernel, DigestKernelAgainstTest,
                          TForcedKernelAgainst::AgainstEach(), TForcedKernelAgainst::AgainstName);
 
-// Many blocks in one call fold in exactly as one call per block does, and
-// DigestTransform compresses one block through the kernel in use.
+// Many blocks in one call fold in exactly as one call per block does.
 TEST_P(DigestKernelTest, OneCallOverManyBlocksEqualsOneCallPerBlock) {
   std::mt19937 random(4096);
   const std::vector<std::uint8_t> bytes = RandomBytes(random, 64 * 37 + 1);
@@ -72,7 +71,7 @@ TEST_P(DigestKernelTest, OneCallOverManyBlocksEqualsOneCallPerBlock) {
   std::uint32_t reference[4] = {1, 2, 3, 4};
   DigestCompress(together, unaligned, 37);
   for (std::size_t i = 0; i < 37; ++i) {
-    DigestTransform(apart, unaligned + 64 * i);
+    DigestCompress(apart, unaligned + 64 * i, 1);
     DigestCompressPortable(reference, unaligned + 64 * i, 1);
   }
   EXPECT_EQ(std::vector<std::uint32_t>(together, together + 4),

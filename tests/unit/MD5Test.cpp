@@ -25,20 +25,16 @@ TEST(MD5, ContextIsAllZerosAfterFinal) {
   EXPECT_EQ(std::memcmp(&context, &zeros, sizeof context), 0);
 }
 
-TEST(MD5, EncodeAndDecodeAreLowByteFirst) {
+TEST(MD5, EncodeIsLowByteFirst) {
   const std::uint32_t words[2] = {0x04030201, 0x08070605};
   std::uint8_t bytes[8];
   DigestEncode(bytes, words, 8);
   EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 8),
             (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-  std::uint32_t back[2];
-  DigestDecode(back, bytes, 8);
-  EXPECT_EQ(back[0], words[0]);
-  EXPECT_EQ(back[1], words[1]);
 }
 
 TEST(DigestOfStream, ReadsInBlocksAndStopsAtTheSizeWithoutAFurtherRead) {
-  constexpr auto kBlock = static_cast<std::int32_t>(kReadBlock);
+  constexpr auto kBlock = static_cast<std::int32_t>(kStreamBlock);
   struct TCase {
     std::size_t Size;
     std::vector<std::int32_t> Reads;
@@ -68,7 +64,7 @@ TEST(DigestOfStream, DigestsFromTheStartAndKeepsThePosition) {
 }
 
 TEST(DigestOfStream, AFailedReadRaisesAndStillRestoresThePosition) {
-  std::vector<std::uint8_t> bytes(2 * kReadBlock + 1000, 1);
+  std::vector<std::uint8_t> bytes(2 * kStreamBlock + 1000, 1);
   TMemoryStream stream(bytes);
   stream.FailReadNumber(2);
   stream.Seek(77, rtl::TSeekOrigin::soBeginning);
@@ -79,24 +75,24 @@ TEST(DigestOfStream, AFailedReadRaisesAndStillRestoresThePosition) {
 // A stream that grows while it is read goes on to its first empty read; one
 // that shrank ends there too.
 TEST(DigestOfStream, AChangingStreamDigestsExactlyWhatWasRead) {
-  std::vector<std::uint8_t> bytes(kReadBlock + 904, 7);
+  std::vector<std::uint8_t> bytes(kStreamBlock + 904, 7);
   TMemoryStream grows(bytes);
-  grows.ResizeAfterFirstRead(2 * kReadBlock + 808);
-  std::vector<std::uint8_t> grown(2 * kReadBlock + 808, 7);
+  grows.ResizeAfterFirstRead(2 * kStreamBlock + 808);
+  std::vector<std::uint8_t> grown(2 * kStreamBlock + 808, 7);
   EXPECT_EQ(DigestToHex(DigestOfStream(grows)), HexOf(grown.data(), grown.size()));
 
   TMemoryStream shrinks(bytes);
-  shrinks.ResizeAfterFirstRead(kReadBlock);
-  std::vector<std::uint8_t> shrunk(kReadBlock, 7);
+  shrinks.ResizeAfterFirstRead(kStreamBlock);
+  std::vector<std::uint8_t> shrunk(kStreamBlock, 7);
   EXPECT_EQ(DigestToHex(DigestOfStream(shrinks)), HexOf(shrunk.data(), shrunk.size()));
 }
 
 // The low 32 bits of a size past 4 GiB can meet the running total long
 // before the end; the reading must still go on to the end.
 TEST(DigestOfStream, ASizePast4GiBDoesNotEndTheReadingEarly) {
-  std::vector<std::uint8_t> bytes(3 * kReadBlock, 9);
+  std::vector<std::uint8_t> bytes(3 * kStreamBlock, 9);
   TMemoryStream stream(bytes);
-  stream.ClaimSize(0x100000000ULL + kReadBlock);
+  stream.ClaimSize(0x100000000ULL + kStreamBlock);
   EXPECT_EQ(DigestToHex(DigestOfStream(stream)), HexOf(bytes.data(), bytes.size()));
 }
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "digest/FileDigest.h"
+#include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
 #include "e2e/Cases.h"
@@ -120,7 +122,7 @@ TOutcome OneAtATime(const std::vector<std::string>& args) {
       const TPathFacts facts = PathFactsW(path);
       entries.emplace_back(arg, facts.IsDirectory            ? "*"
                                 : facts.Size > kFileSizeLimit ? "!"
-                                                              : FileDigestHex(path));
+                                                              : DigestToHex(DigestOfFile(path)));
     }
   } catch (const rtl::Exception& failure) {
     return {"", TerminalLines(rtl::UnhandledFailureText(failure.ClassName(), "sumvane", 0, failure.Message())), 1};

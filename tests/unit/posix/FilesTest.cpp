@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "digest/LaneManager.h"
+#include "digest/FileDigest.h"
+#include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
 #include "filestream/FileStreamW.h"
@@ -165,9 +167,9 @@ TEST(PosixOpen, AFileOpenForWritingIsASharingConflictAndReadersMayShare) {
 TEST(PosixLookup, APatternTakesTheLiteralNameFirst) {
   TTempDir dir;
   dir.WriteFile("only.txt", "abc");
-  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 3u);
+  EXPECT_EQ(PathFactsW(dir.Wide("on*.t?t")).Size, 3u);
   dir.WriteFile("on*.t?t", "literal");
-  EXPECT_EQ(FileSizeW(dir.Wide("on*.t?t")), 7u);
+  EXPECT_EQ(PathFactsW(dir.Wide("on*.t?t")).Size, 7u);
 }
 
 std::string ReadFailure(const std::u16string& name) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "digest/FileDigest.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
 #include "filestream/FileStreamW.h"
@@ -95,10 +96,10 @@ TEST(LongPaths, AreLookedUpOpenedAndDigested) {
   const std::wstring file = dir + L"\\" + std::wstring(150, L'f') + L".txt";
   ASSERT_GT(file.size(), 300u);
   WriteFile(file, "abc");
-  EXPECT_TRUE(IsDirectoryW(U16(dir)));
-  EXPECT_TRUE(IsDirectoryW(U16(dir + L"\\")));
-  EXPECT_EQ(FileSizeW(U16(file)), 3u);
-  EXPECT_EQ(FileDigestHex(U16(file)), "900150983CD24FB0D6963F7D28E17F72");
+  EXPECT_TRUE(PathFactsW(U16(dir)).IsDirectory);
+  EXPECT_TRUE(PathFactsW(U16(dir + L"\\")).IsDirectory);
+  EXPECT_EQ(PathFactsW(U16(file)).Size, 3u);
+  EXPECT_EQ(DigestToHex(DigestOfFile(U16(file))), "900150983CD24FB0D6963F7D28E17F72");
 }
 
 TEST(LongPaths, AMissingOneNamesItsFullPathInTheFailure) {
@@ -143,31 +144,29 @@ TEST(FileStamps, TellOneFileAndItsChanges) {
   const std::wstring other = folder.Path() + L"\\b.txt";
   WriteFile(path, "abc");
   WriteFile(other, "abc");
-  const auto open = [](const std::wstring& name) {
-    return os::win32::FromSystem(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  // Shared with writers, so that the test may write through one of them.
+  const auto open = [](const std::wstring& name, own::FILE_OPENED& opened) {
+    return own::Files().Open(U16(name).c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, 0, &opened);
   };
-  const os::HANDLE first = open(path);
-  const os::HANDLE second = open(path);
-  const os::HANDLE another = open(other);
-  os::FILE_STAMP before{}, same{}, apart{}, after{};
-  ASSERT_TRUE(os::GetFileStamp(first, &before));
-  ASSERT_TRUE(os::GetFileStamp(second, &same));
-  ASSERT_TRUE(os::GetFileStamp(another, &apart));
-  EXPECT_TRUE(before == same);
-  EXPECT_FALSE(before == apart);
-  EXPECT_EQ(before.Size, 3u);
+  own::FILE_OPENED before{}, same{}, apart{}, after{};
+  const os::HANDLE first = open(path, before);
+  const os::HANDLE second = open(path, same);
+  const os::HANDLE another = open(other, apart);
+  EXPECT_TRUE(before.Stamp == same.Stamp);
+  EXPECT_FALSE(before.Stamp == apart.Stamp);
+  EXPECT_EQ(before.Stamp.Size, 3u);
+  EXPECT_FALSE(before.WritersKeptOut);
   DWORD written = 0;
   ::WriteFile(os::win32::ToSystem(second), "defg", 4, &written, nullptr);
-  ASSERT_TRUE(os::GetFileStamp(first, &after));
-  EXPECT_EQ(after.Size, 4u);
-  EXPECT_FALSE(before == after);
-  // Refreshed, the first stamp reads as the new one taken whole.
-  os::FILE_STAMP refreshed = before;
-  ASSERT_TRUE(os::RefreshFileStamp(first, &refreshed));
-  EXPECT_TRUE(refreshed == after);
-  for (const os::HANDLE handle : {first, second, another}) os::CloseHandle(handle);
+  // Refreshed, the first stamp reads as one taken whole at a new open.
+  own::FILE_STAMP refreshed = before.Stamp;
+  ASSERT_TRUE(own::Files().RefreshStamp(first, &refreshed));
+  const os::HANDLE third = open(path, after);
+  EXPECT_EQ(refreshed.Size, 4u);
+  EXPECT_FALSE(before.Stamp == refreshed);
+  EXPECT_TRUE(refreshed == after.Stamp);
+  for (const os::HANDLE handle : {first, second, another, third}) own::Files().Close(handle);
 }
 
 }  // namespace

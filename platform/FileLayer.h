@@ -1,0 +1,107 @@
+// The file services under the checked reader: the program's own, not the
+// system's, gathered in one table that the platform fills once, so that a
+// test can swap in a file system of its own (short reads, coarse or
+// skewed stamps, a write at an exact moment, no free handle, no lease)
+// and the reader, its second reading and the lanes run on it unchanged.
+// The program never swaps it; each call costs one indirect jump.
+#pragma once
+
+#include <cstdint>
+
+#include "OsApi.h"
+
+namespace own {
+
+// What tells one state of an open file from another: its identity, size,
+// and the times of its last write and its last change of any kind. An
+// unchanged stamp proves one state only where no write could have kept it
+// (the one-state rule, digest/OneState.h). Win32: the file index and
+// volume serial, the size of its standard information, the write and
+// change times of its basic information. POSIX: st_dev, st_ino, st_size,
+// st_mtim and st_ctim in nanoseconds; pseudo-files, whose size tells
+// nothing of their content, still keep their stamps while they are read.
+struct FILE_STAMP {
+  std::uint64_t Volume;
+  std::uint64_t Index;
+  std::uint64_t Size;
+  std::int64_t WriteTime;
+  std::int64_t ChangeTime;
+
+  bool operator==(const FILE_STAMP&) const = default;
+};
+
+// The clock that stamps local files: the time now, in the unit and from
+// the epoch of FILE_STAMP's times, and how many of those units make a
+// second. Win32: the system time in 100 ns units from 1601. POSIX:
+// CLOCK_REALTIME in nanoseconds from 1970.
+struct STAMP_CLOCK {
+  std::int64_t Now;
+  std::int64_t UnitsPerSecond;
+};
+
+// Whose clock gave a file's times: ours, another machine's (a file server
+// stamps the files of a network or user-space file system), or not yet
+// asked.
+enum class CLOCK_KIND : std::uint8_t { Unknown, Local, Foreign };
+
+// What an open tells of the file it opened.
+struct FILE_OPENED {
+  FILE_STAMP Stamp;
+  // How far apart two writes may be and still give the file one time: its
+  // file system's step plus the tick by which the kernel's clock for
+  // stamps lags the real time, in the clock's units.
+  std::int64_t Window;
+  // Whether no one could write to the file from the open on: Win32, an open
+  // that shares no writing; POSIX, a read lease granted at the open.
+  bool WritersKeptOut;
+  // Unknown where writers were kept out, which makes the clock matter not.
+  CLOCK_KIND Clock;
+};
+
+struct TFileLayer {
+  // Opens an existing file for reading, as CreateFileW does with the access
+  // and sharing given, and fills opened. foundAttributes are those of the
+  // name's lookup just before (0 when none came first), which may spare
+  // the open a look at the name. Files on disk only: a pipe, a device, a
+  // socket or a directory fails with a code of the program's own. POSIX:
+  // a read-only open that shares no writing takes a read lease, and is a
+  // sharing conflict where the lease is refused because another process
+  // has the file open for writing; where no lease can be had (the file is
+  // not ours, its file system has none, or a server grants it) it goes
+  // ahead without one.
+  os::HANDLE (*Open)(os::LPCWSTR fileName, os::DWORD desiredAccess, os::DWORD shareMode,
+                     os::DWORD foundAttributes, FILE_OPENED* opened);
+  // As ReadFile: false when the read fails, a count of 0 at the end.
+  os::BOOL (*Read)(os::HANDLE file, os::LPVOID buffer, os::DWORD bytesToRead,
+                   os::DWORD* bytesRead);
+  os::BOOL (*Close)(os::HANDLE file);
+  // The stamp again: only its size and times, as the identity of an open
+  // handle's file cannot change.
+  os::BOOL (*RefreshStamp)(os::HANDLE file, FILE_STAMP* stamp);
+  // Whether writers are still kept out: POSIX, a lease a writer has broken
+  // since the open no longer does.
+  os::BOOL (*WritersKeptOut)(os::HANDLE file, const FILE_OPENED& opened);
+  // Whose clock stamps the file, for an open that left it Unknown.
+  CLOCK_KIND (*ClockOf)(os::HANDLE file);
+  STAMP_CLOCK (*Clock)();
+  // Suspends the program's only thread for about the time given.
+  void (*Sleep)(os::DWORD milliseconds);
+};
+
+// The platform's own services, and the layer in use.
+extern const TFileLayer kSystemFiles;
+extern const TFileLayer* gFileLayer;
+inline const TFileLayer& Files() { return *gFileLayer; }
+
+// The window of a file system that stamps by the given times: 2 s where
+// both are whole seconds (ext4 with small inodes keeps seconds, FAT two),
+// 10 ms elsewhere (exFAT, or the timer tick older kernels stamp by), and
+// the tick of 10 ms on top of either.
+std::int64_t StampWindow(const FILE_STAMP& stamp, std::int64_t unitsPerSecond);
+
+// Whether the code says only that no handle was free, in the process or in
+// the system, so that an open may succeed once another handle is closed.
+// Win32: ERROR_TOO_MANY_OPEN_FILES. POSIX: EMFILE and ENFILE.
+bool IsOutOfHandles(os::DWORD errorCode);
+
+}  // namespace own
