@@ -70,6 +70,11 @@ struct TCase {
   // For a race no runner can steer: the case runs until the outcome above
   // shows, at most this many times, taking the OrElse ones on the way.
   int Tries = 0;
+  // Linux: how the file system the files are on behaves, as the runner's
+  // preloaded stand-in makes it (KEY=value settings): SUMVANE_SHIM_LEASE,
+  // the errno a read lease is refused with; SUMVANE_SHIM_FSTYPE, the file
+  // system's kind in hexadecimal, as statfs(2) names it.
+  std::vector<std::string> FileSystem;
 };
 
 inline constexpr char kCaption[] = "Sumvane by Vornhal";
@@ -501,6 +506,8 @@ inline std::vector<TCase> ReadStateCases() {
   using F = TFixture;
   const std::uint64_t size = 52428800;
   const std::string one = "MD5 sums for 1 files:\n";
+  const std::string twoEqual = "MD5 sums for 2 files:\n" + Digested(1, kAlphaMd5, "a.txt") +
+                               Digested(2, kAlphaMd5, "b.txt", kEqual) + "\n{clipboard}";
   return {
       {"a file emptied while it is read fails the run", kLinux,
        {{"x", F::TruncatedWhileRead, "", size}}, {"x"}, TIcon::Error,
@@ -523,6 +530,20 @@ inline std::vector<TCase> ReadStateCases() {
            Digested(2, kAlphaMd5, "a.txt", kNotEqual) + Digested(3, kBetaMd5, "y.txt", kNotEqual)},
       {"a pseudo-file of size 0 that reads past the limit fails at once", kLinux, {},
        {"/proc/self/pagemap"}, TIcon::Error, ReadFailure("/proc/self/pagemap", "toolarge"), 1},
+      // A server that hands out no delegation or oplock refuses every read
+      // lease as a writer on a local disk would: there it says nothing.
+      {"equal files on NFS without a delegation compare equal", kLinux,
+       {{"a.txt", F::File, kAlpha}, {"b.txt", F::File, kAlpha}}, {"a.txt", "b.txt"},
+       TIcon::Information, twoEqual, 0, kAlphaMd5Lower, {}, 0,
+       {"SUMVANE_SHIM_LEASE=EAGAIN", "SUMVANE_SHIM_FSTYPE=6969"}},
+      {"equal files on SMB without an oplock compare equal", kLinux,
+       {{"a.txt", F::File, kAlpha}, {"b.txt", F::File, kAlpha}}, {"a.txt", "b.txt"},
+       TIcon::Information, twoEqual, 0, kAlphaMd5Lower, {}, 0,
+       {"SUMVANE_SHIM_LEASE=EAGAIN", "SUMVANE_SHIM_FSTYPE=FE534D42"}},
+      {"a file open for writing on a local disk is refused", kLinux,
+       {{"a.txt", F::File, kAlpha}}, {"a.txt"}, TIcon::Error,
+       OpenFailure("{dir}{sep}a.txt", "sharing"), 1, "", {}, 0,
+       {"SUMVANE_SHIM_LEASE=EAGAIN", "SUMVANE_SHIM_FSTYPE=EF53"}},
   };
 }
 

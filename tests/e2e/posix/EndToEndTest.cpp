@@ -60,7 +60,8 @@ using TDuring = std::function<bool(pid_t)>;
 // outlives the limit is killed and fails the case. Missed tells that the
 // action while it ran could not be done.
 TRun RunProgram(const std::string& dir, const std::vector<std::string>& command,
-                const TDuring& during, bool& missed) {
+                const std::vector<std::string>& fileSystem, const TDuring& during,
+                bool& missed) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
   const pid_t child = fork();
@@ -70,6 +71,8 @@ TRun RunProgram(const std::string& dir, const std::vector<std::string>& command,
     if (chdir(dir.c_str()) != 0) _exit(127);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    if (!fileSystem.empty()) setenv("LD_PRELOAD", SUMVANE_FILE_SYSTEM_SHIM, 1);
+    for (const std::string& setting : fileSystem) putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -225,6 +228,23 @@ class THelpers {
 
   void Hold(const std::string& path) { FFds.push_back(open(path.c_str(), O_WRONLY)); }
 
+  // A writer that waits in its open of the FIFO for a reader to come; the
+  // program must refuse the FIFO without being that reader.
+  void StartFifoWriter(const std::string& path) {
+    Start([path] {
+      close(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+      _exit(0);
+    });
+    FFifoWriters.push_back(FPids.back());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!WaitsInOpen(FPids.back()) && std::chrono::steady_clock::now() < deadline) usleep(1000);
+  }
+  bool FifoWritersStillWait() const {
+    for (const pid_t pid : FFifoWriters)
+      if (!WaitsInOpen(pid)) return false;
+    return true;
+  }
+
   // Runs body in a child process of its own.
   template <class Body>
   void Start(Body body) {
@@ -237,8 +257,17 @@ class THelpers {
   }
 
  private:
+  // The kernel names where a process sleeps, whatever the system call's
+  // number is (an emulator runs the host's).
+  static bool WaitsInOpen(pid_t pid) {
+    std::ifstream where("/proc/" + std::to_string(pid) + "/wchan");
+    std::string name;
+    return static_cast<bool>(where >> name) && name == "wait_for_partner";
+  }
+
   std::vector<int> FFds;
   std::vector<pid_t> FPids;
+  std::vector<pid_t> FFifoWriters;
 };
 
 constexpr useconds_t kChangePause = 3000;
@@ -373,7 +402,10 @@ void LayOut(const TTempDir& dir, const TFixture& f, THelpers& helpers) {
       break;
     case TFixture::Directory: dir.MakeDir(f.Name); break;
     case TFixture::Sparse: dir.SparseFile(f.Name, f.Size); break;
-    case TFixture::Fifo: ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); break;
+    case TFixture::Fifo:
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      helpers.StartFifoWriter(path);
+      break;
     case TFixture::HeldForWriting:
       dir.WriteFile(f.Name, f.Content);
       helpers.Hold(path);
@@ -416,13 +448,19 @@ const TFixture* ChangedWhileRead(const TCase& c) {
 }
 
 // Root reads every file, so a file nobody may read is tried by a user who
-// is nobody, in a folder that user can enter; so is a file to be changed
-// while it is read, which that user can hold no lease on.
+// is nobody, in a folder that user can enter.
 bool RunsUnprivileged(const TCase& c, const TTempDir& dir) {
-  if ((!HasKind(c, TFixture::Unreadable) && ChangedWhileRead(c) == nullptr) || geteuid() != 0)
-    return false;
+  if (!HasKind(c, TFixture::Unreadable) || geteuid() != 0) return false;
   chmod(dir.Path().c_str(), 0755);
   return true;
+}
+
+// A file changed while it is read is read by a program that can hold no
+// lease on it, as one of another user's would be: a lease would hold the
+// change until the program is done.
+std::vector<std::string> FileSystemOf(const TCase& c) {
+  if (c.FileSystem.empty() && ChangedWhileRead(c) != nullptr) return {"SUMVANE_SHIM_LEASE=EACCES"};
+  return c.FileSystem;
 }
 
 // A copy of the program in the case's folder, for a user who may not be
@@ -459,8 +497,9 @@ TShown CheckOnce(const TCase& c) {
     };
   bool missed = false;
   TRun run = RunProgram(dir.Path(), CommandFor(ProgramFor(dir, unprivileged), args, unprivileged),
-                        during, missed);
+                        FileSystemOf(c), during, missed);
   if (missed) return TShown::Missed;
+  EXPECT_TRUE(helpers.FifoWritersStillWait()) << "a FIFO's waiting writer was let go";
   run.Err = std::regex_replace(run.Err, std::regex(" at [0-9A-F]{8}\\."), " at {offset}.");
 
   const TOutcome expected{c.Icon, c.Text, c.ExitCode};
@@ -482,8 +521,6 @@ TShown CheckOnce(const TCase& c) {
 
 void Check(const TCase& c) {
   SCOPED_TRACE(c.Title);
-  if (ChangedWhileRead(c) != nullptr && geteuid() != 0)
-    GTEST_SKIP() << "needs root, to run the program as a user that holds no lease";
   if (c.Tries > 0) {
     for (int i = 0; i < c.Tries && !testing::Test::HasFailure(); ++i)
       if (CheckOnce(c) == TShown::Own) return;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
+#include "support/FakeFiles.h"
 #include "support/Md5Reference.h"
 #include "support/OwnReasons.h"
 #include "support/TempDir.h"
@@ -220,81 +222,102 @@ TEST(PosixStream, AFileOverTheLimitIsRefusedAtOnce) {
             "TFileStreamW: Cannot read file \"/proc/self/pagemap" + tooLarge);
 }
 
-// The bytes this process has read so far, by any call.
-std::uint64_t BytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  std::uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return 0;
-}
-
-// How often the file is read whole, in a child as the user uid, touched
-// first when asked: 0 when a digest is wrong or fails. One file through
-// DigestOfFile, or, with copies, that many copies of the name through the
-// lane manager.
-int ReadingsAs(uid_t uid, const std::string& path, const std::string& content, bool touch,
-               std::size_t copies = 0) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (uid != 0 && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(0);
-    // So that the child may still read its own counters.
-    prctl(PR_SET_DUMPABLE, 1);
-    if (touch && utimensat(AT_FDCWD, path.c_str(), nullptr, 0) != 0) _exit(0);
-    const std::string wanted = HexOf(content.data(), content.size());
-    const std::uint64_t before = BytesRead();
-    bool right = false;
-    try {
-      if (copies == 0) {
-        right = DigestToHex(DigestOfFile(rtl::ToWide(path))) == wanted;
-      } else {
-        const std::vector<std::u16string> names(copies, rtl::ToWide(path));
-        const std::vector<os::DWORD> found(copies, 0);
-        std::vector<TDigest> digests(copies);
-        DigestFiles(names, found, digests);
-        right = std::all_of(digests.begin(), digests.end(),
-                            [&](const TDigest& d) { return DigestToHex(d) == wanted; });
-      }
-    } catch (const rtl::Exception&) {
-    }
-    _exit(right ? static_cast<int>((BytesRead() - before) / content.size()) : 0);
+// The system's own files as a user who can hold no lease on them meets
+// them, for as long as it lives: each open's lease counts for nothing.
+class TNoLease {
+ public:
+  TNoLease() : FLayer(own::kSystemFiles), FSaved(own::gFileLayer) {
+    FLayer.Open = Open;
+    own::gFileLayer = &FLayer;
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  TNoLease(const TNoLease&) = delete;
+  TNoLease& operator=(const TNoLease&) = delete;
+  ~TNoLease() { own::gFileLayer = FSaved; }
+
+  static inline int Opens = 0;
+
+ private:
+  static os::HANDLE Open(os::LPCWSTR name, os::DWORD access, os::DWORD share, os::DWORD found,
+                         own::FILE_OPENED* opened) {
+    const os::HANDLE file = own::kSystemFiles.Open(name, access, share, found, opened);
+    if (file >= 0) {
+      ++Opens;
+      opened->WritersKeptOut = false;
+      opened->Clock = own::CLOCK_KIND::Local;
+    }
+    return file;
+  }
+
+  own::TFileLayer FLayer;
+  const own::TFileLayer* FSaved;
+};
+
+// On this machine's own file system and clock: a file written just before
+// it is read, without a lease, is read twice, one file at a time and in
+// the lanes; with the lease, or once its window has passed, once.
+TEST(PosixStream, OnlyAFileChangedJustBeforeAndWithoutALeaseIsReadTwice) {
+  TTempDir dir;
+  const std::string content(65536, 'x');
+  const std::string hex = HexOf(content.data(), content.size());
+  const std::u16string name = dir.Wide("file");
+  const auto readings = [&](bool lease, std::size_t copies) {
+    dir.WriteFile("file", content);
+    TNoLease::Opens = 0;
+    const std::vector<std::u16string> names(copies, name);
+    std::vector<TDigest> digests(copies);
+    std::optional<TNoLease> noLease;
+    if (!lease) noLease.emplace();
+    DigestFiles(names, std::vector<os::DWORD>(copies, 0), digests);
+    for (const TDigest& digest : digests) EXPECT_EQ(DigestToHex(digest), hex);
+    return TNoLease::Opens;
+  };
+  // The time stays in the window only when the file is read at once; a
+  // busy machine may delay it.
+  int fresh = 0;
+  for (int attempt = 0; attempt < 3 && fresh != 6; ++attempt) fresh = readings(false, 3);
+  EXPECT_EQ(fresh, 6) << "three names of a file changed just before, no lease";
+  EXPECT_EQ(readings(true, 1), 0) << "changed just before, leased: never reopened";
+
+  {
+    const TNoLease noLease;
+    dir.WriteFile("file", content);
+    TNoLease::Opens = 0;
+    struct stat info {};
+    ASSERT_EQ(stat(dir.Path("file").c_str(), &info), 0);
+    const own::FILE_STAMP stamp{0, 0, 0, info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec,
+                                info.st_ctim.tv_sec * 1000000000 + info.st_ctim.tv_nsec};
+    std::this_thread::sleep_for(std::chrono::nanoseconds(own::StampWindow(stamp, 1000000000)));
+    EXPECT_EQ(DigestToHex(DigestOfFile(name)), hex);
+    EXPECT_EQ(TNoLease::Opens, 1) << "changed before its window, no lease";
+  }
 }
 
-// A file changed just before it is read, by a user who can hold no lease
-// on it, is read twice; one changed long enough before, or read by its
-// owner, whose lease keeps writers out, once.
-TEST(PosixStream, OnlyAFileChangedJustBeforeAndWithoutALeaseIsReadTwice) {
-  if (geteuid() != 0) GTEST_SKIP() << "reading as another user needs root";
-  constexpr uid_t kNobody = 65534;
-  TTempDir dir;
-  chmod(dir.Path().c_str(), 0755);
-  const std::string content(65536, 'x');
-  dir.WriteFile("file", content);
-  // Anyone may write it, so that the other user can touch it.
-  chmod(dir.Path("file").c_str(), 0666);
-  // The time stays in the window only when the child opens the file at
-  // once; a busy machine may delay it.
-  int fresh = 0;
-  for (int attempt = 0; attempt < 3 && fresh != 2; ++attempt)
-    fresh = ReadingsAs(kNobody, dir.Path("file"), content, true);
-  EXPECT_EQ(fresh, 2) << "changed just before, no lease";
-  EXPECT_EQ(ReadingsAs(0, dir.Path("file"), content, true), 1) << "changed just before, leased";
-  // In the lanes too, each name once more after the lanes are done.
-  int lanes = 0;
-  for (int attempt = 0; attempt < 3 && lanes != 6; ++attempt)
-    lanes = ReadingsAs(kNobody, dir.Path("file"), content, true, 3);
-  EXPECT_EQ(lanes, 6) << "three names of a file changed just before, no lease";
-
-  struct stat info {};
-  ASSERT_EQ(stat(dir.Path("file").c_str(), &info), 0);
-  const bool wholeSeconds = info.st_ctim.tv_nsec == 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(wholeSeconds ? 2100 : 30));
-  EXPECT_EQ(ReadingsAs(kNobody, dir.Path("file"), content, false), 1) << "changed before";
+// Out of handles, in the process or in the system, the lanes go on with
+// fewer files open; any other failure of an open is the run's.
+TEST(PosixStream, TheLanesGoOnWhereNoHandleIsFree) {
+  for (const os::DWORD code : {os::DWORD{EMFILE}, os::DWORD{ENFILE}}) {
+    TFakeFiles files;
+    files.OpenLimit = 2;
+    files.OutOfHandlesCode = code;
+    std::vector<std::u16string> names;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 20; ++i) {
+      names.push_back(u"f" + rtl::ToWide(std::to_string(i)));
+      const std::string content(1000u + static_cast<std::size_t>(i), static_cast<char>('a' + i));
+      TFakeFiles::TFile& file = files.Add(names.back(), content);
+      file.WriteTime = file.ChangeTime = files.Now - 60 * TFakeFiles::kSecond;
+      expected.push_back(HexOf(content.data(), content.size()));
+    }
+    std::vector<TDigest> digests(names.size());
+    EXPECT_NO_THROW(DigestFiles(names, std::vector<os::DWORD>(names.size(), 0), digests))
+        << std::strerror(static_cast<int>(code));
+    std::vector<std::string> hex;
+    for (const TDigest& digest : digests) hex.push_back(DigestToHex(digest));
+    EXPECT_EQ(hex, expected) << std::strerror(static_cast<int>(code));
+    EXPECT_LE(files.MostOpen, 2u);
+  }
+  EXPECT_FALSE(own::IsOutOfHandles(EACCES));
+  EXPECT_FALSE(own::IsOutOfHandles(ENOENT));
 }
 
 }  // namespace
