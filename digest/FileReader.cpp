@@ -18,8 +18,9 @@ TFileReader::TFileReader(std::u16string fileName, os::DWORD foundAttributes)
 // pseudo-file or a network file system may give anywhere; a pseudo-file,
 // whose size says nothing, reads on to its first empty read, and the block
 // that takes it past the limit ends the run.
-std::uint32_t TFileReader::Read(std::uint8_t* buffer) {
-  const auto n = static_cast<std::uint32_t>(FStream.Read(buffer, kReadBlock));
+std::uint32_t TFileReader::Read(std::uint8_t* buffer, bool tell) {
+  const auto n = static_cast<std::uint32_t>(tell ? FStream.ReadTelling(buffer, kReadBlock, FOnDisk)
+                                                 : FStream.Read(buffer, kReadBlock));
   FTotal += n;
   if (FTotal > kFileSizeLimit) FStream.RaiseReadError(os::kErrorFileTooLarge);
   if (n == 0 || FTotal == FSize) {

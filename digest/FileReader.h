@@ -27,8 +27,11 @@ class TFileReader {
   // the number of bytes read. Raises EFReadError when the read fails, when
   // the total passes kFileSizeLimit, and, after the last read, when the file
   // changed since its open. Once AtEnd, the file has been read whole.
-  std::uint32_t Read(std::uint8_t* buffer);
+  // Asked to tell, it says in OnDisk whether that read had to wait for the
+  // disk, where the system can tell.
+  std::uint32_t Read(std::uint8_t* buffer, bool tell = false);
   bool AtEnd() const { return FAtEnd; }
+  bool OnDisk() const { return FOnDisk; }
   // The bytes read so far.
   std::uint64_t Total() const { return FTotal; }
 
@@ -45,6 +48,7 @@ class TFileReader {
   std::uint64_t FSize;
   std::uint64_t FTotal = 0;
   bool FAtEnd = false;
+  bool FOnDisk = false;
 };
 
 // Reads the file whole, through its reader, and digests what was read.

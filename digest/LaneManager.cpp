@@ -15,6 +15,9 @@
 namespace {
 
 constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
+// How many files past the lanes' ones the disk is asked for at once, once
+// the files turn out not to be in the page cache.
+constexpr std::size_t kReadAhead = 64;
 
 // What a lane idles on: the kernel reads every lane's blocks. Not const, so
 // that it lies in zeroed memory the program file does not carry; nothing
@@ -31,18 +34,18 @@ enum class TPhase : std::uint8_t {
 // One stream in flight: its file, its read buffer, and the blocks the
 // kernel takes from it next.
 struct TLane {
-  std::optional<TFileReader> Reader;
-  std::size_t File = kNoFile;
-  std::uint64_t Length = 0;  // the bytes read, once the file is read whole
-  TPhase Phase = TPhase::Idle;
-  const std::uint8_t* Next = gIdleBlocks;
-  std::size_t Blocks = 0;
-  // Bytes short of a whole block, left after Next's blocks; a read that
-  // comes up short of kReadBlock bytes leaves them.
-  std::uint32_t Rest = 0;
   // Left uninitialised: a lane's buffers are touched only once it reads.
   alignas(64) std::uint8_t Buffer[64 + kReadBlock];
   alignas(64) std::uint8_t Tail[128];
+  std::size_t File = kNoFile;
+  std::uint64_t Length = 0;  // the bytes read, once the file is read whole
+  const std::uint8_t* Next = gIdleBlocks;
+  std::size_t Blocks = 0;
+  std::optional<TFileReader> Reader;
+  // Bytes short of a whole block, left after Next's blocks; a read that
+  // comes up short of kReadBlock bytes leaves them.
+  std::uint32_t Rest = 0;
+  TPhase Phase = TPhase::Idle;
 };
 
 class TLaneManager {
@@ -140,7 +143,13 @@ class TLaneManager {
   // last one left.
   void ReadMore(TLane& lane) {
     std::memmove(lane.Buffer, lane.Next, lane.Rest);
-    const std::uint32_t held = lane.Rest + lane.Reader->Read(lane.Buffer + lane.Rest);
+    // Until one file is found on the disk, each file's first read tells.
+    const bool tell = !FReadingAhead && lane.Reader->Total() == 0;
+    const std::uint32_t held = lane.Rest + lane.Reader->Read(lane.Buffer + lane.Rest, tell);
+    if (tell && lane.Reader->OnDisk()) {
+      FReadingAhead = true;
+      ReadAhead();
+    }
     lane.Next = lane.Buffer;
     lane.Blocks = held / 64;
     lane.Rest = held % 64;
@@ -169,6 +178,14 @@ class TLaneManager {
     Refill(i);
   }
 
+  // Asks the disk for the files next in line, so that one thread keeps many
+  // reads in flight; the files are opened and read in their turn as ever.
+  void ReadAhead() {
+    const std::size_t until = std::min(FNames.size(), FNextFile + kReadAhead);
+    for (FAheadFile = std::max(FAheadFile, FNextFile); FAheadFile < until; ++FAheadFile)
+      own::Files().ReadAhead(FNames[FAheadFile].c_str(), FFoundAttributes[FAheadFile]);
+  }
+
   // Opens the next file in the lane. Without a free descriptor, while other
   // lanes hold files, the lane stays idle and the file waits for the next
   // lane that ends: the run goes on with fewer lanes.
@@ -195,6 +212,7 @@ class TLaneManager {
     lane.Blocks = 0;
     lane.Phase = TPhase::Reading;
     for (int w = 0; w < 4; ++w) FStates.Word[w][i] = kInitialState[w];
+    if (FReadingAhead) ReadAhead();
   }
 
   // The earliest failure wins, as it would one file at a time: no file
@@ -235,6 +253,8 @@ class TLaneManager {
   std::size_t FFailedFile = kNoFile;
   std::exception_ptr FFailure;
   std::vector<TDoubt> FDoubts;
+  bool FReadingAhead = false;
+  std::size_t FAheadFile = 0;  // the next file to ask the disk for
 };
 
 }  // namespace

@@ -101,6 +101,19 @@ std::int32_t TFileStreamW::Read(void* buffer, std::int32_t count) {
   return static_cast<std::int32_t>(done);
 }
 
+std::int32_t TFileStreamW::ReadTelling(void* buffer, std::int32_t count, bool& onDisk) {
+  onDisk = false;
+  if (count <= 0) return 0;
+  os::DWORD done = 0;
+  switch (own::Files().ReadCached(FHandle, buffer, static_cast<os::DWORD>(count), &done)) {
+    case own::CACHED_READ::Done: return static_cast<std::int32_t>(done);
+    case own::CACHED_READ::Failed: RaiseReadError(os::GetLastError());
+    case own::CACHED_READ::NotCached: onDisk = true; break;
+    case own::CACHED_READ::CannotTell: break;
+  }
+  return Read(buffer, count);
+}
+
 void TFileStreamW::CheckUnchanged() const {
   own::FILE_STAMP now = FOpened.Stamp;
   if (!own::Files().RefreshStamp(FHandle, &now)) RaiseReadError(os::GetLastError());

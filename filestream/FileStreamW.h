@@ -35,6 +35,10 @@ class TFileStreamW : public rtl::TFileStream {
   // Raises EFReadError when the read fails, naming the file.
   std::int32_t Read(void* buffer, std::int32_t count) override;
 
+  // Reads as Read does, from the page cache alone when the system can tell;
+  // onDisk then says whether the bytes had to come from the disk.
+  std::int32_t ReadTelling(void* buffer, std::int32_t count, bool& onDisk);
+
   // Raises EFReadError when the open file's stamp now differs from the one
   // taken at the open: what was read may mix states the file was in.
   void CheckUnchanged() const;

@@ -58,6 +58,14 @@ struct FILE_OPENED {
   CLOCK_KIND Clock;
 };
 
+// What a read of the cached part of a file found.
+enum class CACHED_READ : std::uint8_t {
+  Done,        // read, as far as the cache held the file (0 at the end)
+  NotCached,   // nothing read: the bytes are still on the disk
+  CannotTell,  // nothing read: the file system cannot read the cache alone
+  Failed,      // the read failed, with a last error
+};
+
 struct TFileLayer {
   // Opens an existing file for reading, as CreateFileW does with the access
   // and sharing given, and fills opened. foundAttributes are those of the
@@ -74,6 +82,16 @@ struct TFileLayer {
   // As ReadFile: false when the read fails, a count of 0 at the end.
   os::BOOL (*Read)(os::HANDLE file, os::LPVOID buffer, os::DWORD bytesToRead,
                    os::DWORD* bytesRead);
+  // As Read, but only of what the page cache holds, so that the caller
+  // learns whether the file is still on the disk. POSIX: preadv2 with
+  // RWF_NOWAIT. Win32: CannotTell.
+  CACHED_READ (*ReadCached)(os::HANDLE file, os::LPVOID buffer, os::DWORD bytesToRead,
+                            os::DWORD* bytesRead);
+  // Asks the system to start reading a file from the disk ahead of its
+  // open, without waiting: only a name whose lookup found a regular file,
+  // and that holds no wildcard, so that a FIFO's writer keeps waiting.
+  // POSIX: open, POSIX_FADV_WILLNEED, close. Win32: nothing.
+  void (*ReadAhead)(os::LPCWSTR fileName, os::DWORD foundAttributes);
   os::BOOL (*Close)(os::HANDLE file);
   // The stamp again: only its size and times, as the identity of an open
   // handle's file cannot change.

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -230,6 +231,33 @@ BOOL ReadFileOnly(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRea
   return ReadFile(file, buffer, bytesToRead, bytesRead, nullptr);
 }
 
+own::CACHED_READ ReadCached(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead) {
+  iovec vector{buffer, bytesToRead};
+  ssize_t done = 0;
+  do {
+    done = preadv2(static_cast<int>(file), &vector, 1, -1, RWF_NOWAIT);
+  } while (done < 0 && errno == EINTR);
+  *bytesRead = done > 0 ? static_cast<DWORD>(done) : 0;
+  if (done >= 0) return own::CACHED_READ::Done;
+  if (errno == EAGAIN) return own::CACHED_READ::NotCached;
+  if (errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS)
+    return own::CACHED_READ::CannotTell;
+  posix::SetLastErrno();
+  return own::CACHED_READ::Failed;
+}
+
+// The descriptor's kind is checked too: the name may have changed since
+// its lookup. Not even the lookup's kind makes a FIFO safe to open.
+void ReadAhead(LPCWSTR fileName, DWORD foundAttributes) {
+  const std::string path = posix::WideToBytes(fileName);
+  if (foundAttributes != FILE_ATTRIBUTE_NORMAL || HasWildcard(ExtractFileName(path))) return;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat info {};
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+  close(fd);
+}
+
 BOOL RefreshStamp(HANDLE file, own::FILE_STAMP* stamp) {
   struct stat info {};
   if (fstat(static_cast<int>(file), &info) != 0) {
@@ -329,6 +357,6 @@ BOOL CloseHandle(HANDLE object) {
 }  // namespace os
 
 const own::TFileLayer own::kSystemFiles = {
-    os::OpenFoundFile, os::ReadFileOnly, os::CloseHandle,   os::RefreshStamp,
-    os::LeaseStillHeld, os::ClockOf,    os::StampClock, os::Sleep,
+    os::OpenFoundFile,  os::ReadFileOnly, os::ReadCached, os::ReadAhead, os::CloseHandle,
+    os::RefreshStamp,   os::LeaseStillHeld, os::ClockOf, os::StampClock, os::Sleep,
 };

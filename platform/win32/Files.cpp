@@ -132,6 +132,14 @@ BOOL ReadFileOnly(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRea
   return ReadFile(file, buffer, bytesToRead, bytesRead, nullptr);
 }
 
+own::CACHED_READ ReadCached(HANDLE /*file*/, LPVOID /*buffer*/, DWORD /*bytesToRead*/,
+                            DWORD* bytesRead) {
+  *bytesRead = 0;
+  return own::CACHED_READ::CannotTell;
+}
+
+void ReadAhead(LPCWSTR /*fileName*/, DWORD /*foundAttributes*/) {}
+
 BOOL SharingKeepsWritersOut(HANDLE /*file*/, const own::FILE_OPENED& opened) {
   return opened.WritersKeptOut;
 }
@@ -153,6 +161,7 @@ own::STAMP_CLOCK StampClock() {
 }  // namespace os
 
 const own::TFileLayer own::kSystemFiles = {
-    os::OpenFoundFile,          os::ReadFileOnly, os::CloseHandle, os::RefreshStamp,
-    os::SharingKeepsWritersOut, os::ClockOf,      os::StampClock,  os::Sleep,
+    os::OpenFoundFile, os::ReadFileOnly,           os::ReadCached, os::ReadAhead,
+    os::CloseHandle,   os::RefreshStamp, os::SharingKeepsWritersOut, os::ClockOf,
+    os::StampClock,    os::Sleep,
 };

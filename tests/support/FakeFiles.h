@@ -30,9 +30,12 @@ class TFakeFiles {
     own::CLOCK_KIND Clock = own::CLOCK_KIND::Local;
     // The most bytes one read gives; 0 for as many as asked.
     std::uint32_t ReadSize = 0;
+    // Whether its bytes are still on the disk, until it is asked for ahead.
+    bool OnDisk = false;
     std::uint64_t Index = 0;
     // What the program did with it.
     int Opens = 0;
+    int AskedAhead = 0;
     std::uint64_t BytesRead = 0;
 
     // A write at the fake clock's time, cut to whole seconds when asked.
@@ -57,7 +60,9 @@ class TFakeFiles {
   os::DWORD OutOfHandlesCode = 24;
   std::size_t MostOpen = 0;
 
-  TFakeFiles() : FLayer{Open, Read, Close, RefreshStamp, WritersKeptOut, ClockOf, Clock, Sleep} {
+  TFakeFiles()
+      : FLayer{Open,           Read,    ReadCached, ReadAhead, Close, RefreshStamp,
+               WritersKeptOut, ClockOf, Clock,      Sleep} {
     FSaved = own::gFileLayer;
     FCurrent = this;
     own::gFileLayer = &FLayer;
@@ -136,6 +141,20 @@ class TFakeFiles {
     open.File->BytesRead += n;
     *bytesRead = static_cast<os::DWORD>(n);
     return os::TRUE;
+  }
+
+  static own::CACHED_READ ReadCached(os::HANDLE handle, os::LPVOID buffer, os::DWORD bytesToRead,
+                                     os::DWORD* bytesRead) {
+    *bytesRead = 0;
+    if (OpenOf(handle).File->OnDisk) return own::CACHED_READ::NotCached;
+    Read(handle, buffer, bytesToRead, bytesRead);
+    return own::CACHED_READ::Done;
+  }
+  static void ReadAhead(os::LPCWSTR name, os::DWORD) {
+    const auto found = Self().FFiles.find(name);
+    if (found == Self().FFiles.end()) return;
+    ++found->second.AskedAhead;
+    found->second.OnDisk = false;
   }
 
   static os::BOOL Close(os::HANDLE handle) {

@@ -128,12 +128,14 @@ TEST(Opens, AFileOpenForWritingIsRefused) {
   const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(FileOpenW(U16(path), kOpenReadDenyWrite), os::win32::kInvalidHandle);
+  own::FILE_OPENED opened{};
+  EXPECT_EQ(FileOpenW(U16(path), kOpenReadDenyWrite, 0, opened), os::win32::kInvalidHandle);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   CloseHandle(writer);
-  const os::HANDLE reader = FileOpenW(U16(path), kOpenReadDenyWrite);
+  const os::HANDLE reader = FileOpenW(U16(path), kOpenReadDenyWrite, 0, opened);
   EXPECT_GE(reader, 0);
-  os::CloseHandle(reader);
+  EXPECT_TRUE(opened.WritersKeptOut);
+  own::Files().Close(reader);
 }
 
 // Two handles of one file share its stamp, which a write through either
