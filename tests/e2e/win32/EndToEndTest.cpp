@@ -204,6 +204,7 @@ constexpr char kCopy[] = "x\n";
 constexpr char kCopyMd5[] = "401B30E3B8B5D629635A5C613CDB7919";
 constexpr char kOdd[] = "y\n";
 constexpr char kOddMd5[] = "009520053B00386D1173F3988C55D192";
+
 TCase CopiesCase(const std::string& title, const std::vector<std::string>& names,
                  std::size_t odd = 36) {
   TCase c{title, kWindows};
@@ -232,6 +233,8 @@ std::vector<std::string> Numbered(int count, const std::string& before, int digi
   return names;
 }
 
+// Where the box stood and in how many lines it laid out its text, for the
+// message of a failure.
 std::string Figures(const TBox& box) {
   const RECT& place = box.Place;
   return "a box of " + std::to_string(box.Lines) + " lines at (" + std::to_string(place.left) +
