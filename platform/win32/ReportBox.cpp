@@ -139,8 +139,8 @@ struct TBox {
 }
 
 // The parts' sizes in pixels: the frame around the client area, the
-// margins, the icon, the button, and what the edit control adds around its
-// text (its edges, margins and scroll bar).
+// margins, the icon, the button, the most room the edit control may take,
+// and what it keeps of that around its text.
 struct TSize {
   int X, Y;
 };
@@ -150,34 +150,56 @@ struct TParts {
   int MarginX, MarginY;
   TSize Icon;  // 0 by 0 without an icon
   TSize Button;
+  TSize LargestEdit;
   TSize EditChrome;
 };
 
-TParts PartsOf(::HWND window, const TBox& box, const TFontMeasures& font) {
+// What the edit control keeps around its text at this size: its edges and
+// scroll bar, and around its format rectangle, which it lays the text out
+// in, its margins and the inset it gives that rectangle within its edges.
+TSize EditChromeAt(::HWND edit, TSize size) {
+  ::SetWindowPos(edit, nullptr, 0, 0, size.X, size.Y,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  RECT format{0, 0, 0, 0};
+  ::SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  return {size.X - static_cast<int>(format.right - format.left),
+          size.Y - static_cast<int>(format.bottom - format.top)};
+}
+
+// The most room the edit control may take: the box's share of the work
+// area less its frame, margins, icon and button row.
+TSize LargestEdit(const TParts& parts, const RECT& work) {
+  const int iconSpace = parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0;
+  return {static_cast<int>(work.right - work.left) * kShareOfWork / 4 - parts.Frame.X -
+              2 * parts.MarginX - iconSpace,
+          static_cast<int>(work.bottom - work.top) * kShareOfWork / 4 - parts.Frame.Y -
+              3 * parts.MarginY - parts.Button.Y};
+}
+
+TParts PartsOf(::HWND window, const TBox& box, const TFontMeasures& font, const RECT& work) {
   RECT frame{0, 0, 0, 0};
   ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE)));
-  const DWORD margins = static_cast<DWORD>(::SendMessageW(box.Edit, EM_GETMARGINS, 0, 0));
   const bool icon = IconOf(box.Type) != nullptr;
-  return {{static_cast<int>(frame.right - frame.left), static_cast<int>(frame.bottom - frame.top)},
-          font.DluX(kMarginDlu),
-          font.DluY(kMarginDlu),
-          {icon ? ::GetSystemMetrics(SM_CXICON) : 0, icon ? ::GetSystemMetrics(SM_CYICON) : 0},
-          {font.DluX(kButtonWidthDlu), font.DluY(kButtonHeightDlu)},
-          {2 * ::GetSystemMetrics(SM_CXEDGE) + ::GetSystemMetrics(SM_CXVSCROLL) +
-               LOWORD(margins) + HIWORD(margins),
-           2 * ::GetSystemMetrics(SM_CYEDGE)}};
+  TParts parts{
+      {static_cast<int>(frame.right - frame.left), static_cast<int>(frame.bottom - frame.top)},
+      font.DluX(kMarginDlu),
+      font.DluY(kMarginDlu),
+      {icon ? ::GetSystemMetrics(SM_CXICON) : 0, icon ? ::GetSystemMetrics(SM_CYICON) : 0},
+      {font.DluX(kButtonWidthDlu), font.DluY(kButtonHeightDlu)},
+      {0, 0},
+      {0, 0}};
+  parts.LargestEdit = LargestEdit(parts, work);
+  parts.EditChrome = EditChromeAt(box.Edit, parts.LargestEdit);
+  return parts;
 }
 
 // The text area: as wide as the widest line and as tall as the text, in
-// whole lines, within the box's share of the work area.
+// whole lines, within the edit control's largest format rectangle.
 TSize TextArea(HDC context, const TFontMeasures& font, const std::wstring& text,
-               const TParts& parts, const RECT& work) {
-  const int iconSpace = parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0;
-  const int widest = static_cast<int>(work.right - work.left) * kShareOfWork / 4 -
-                     parts.Frame.X - 2 * parts.MarginX - iconSpace - parts.EditChrome.X;
-  const int tallest = static_cast<int>(work.bottom - work.top) * kShareOfWork / 4 -
-                      parts.Frame.Y - 3 * parts.MarginY - parts.Button.Y - parts.EditChrome.Y;
+               const TParts& parts) {
+  const int widest = parts.LargestEdit.X - parts.EditChrome.X;
+  const int tallest = parts.LargestEdit.Y - parts.EditChrome.Y;
   const int width =
       std::max(std::min<int>(TextSize(context, text, 0, false).cx, widest), parts.Button.X);
   const int height = std::min<int>(TextSize(context, text, width, true).cy, tallest);
@@ -191,8 +213,8 @@ void LayOut(::HWND window, const TBox& box) {
   const RECT work = PrimaryWorkArea();
   const TFontContext context(box.Font);
   const TFontMeasures font = MeasuresOf(context.Get());
-  const TParts parts = PartsOf(window, box, font);
-  const TSize text = TextArea(context.Get(), font, box.Text, parts, work);
+  const TParts parts = PartsOf(window, box, font, work);
+  const TSize text = TextArea(context.Get(), font, box.Text, parts);
   const int textLeft = parts.MarginX + (parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0);
   const TSize edit{text.X + parts.EditChrome.X, text.Y + parts.EditChrome.Y};
   const int clientWidth = textLeft + edit.X + parts.MarginX;

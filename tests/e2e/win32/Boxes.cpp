@@ -166,6 +166,7 @@ void ReadPlace(HWND box, TBox& read) {
   RECT work, place, ok;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   GetWindowRect(box, &place);
+  read.Place = place;
   const HWND button = GetDlgItem(box, IDOK);
   read.WithinWorkArea = Within(place, work);
   read.OkShown = button != nullptr && IsWindowVisible(button) && GetWindowRect(button, &ok) &&
@@ -194,6 +195,10 @@ TBox ReadBox(HWND box) {
   const HWND text = TextControl(box);
   read.Scrolls = GetDlgItem(box, kDialogTextId) == nullptr;
   read.Text = read.Scrolls ? WithoutCarriageReturns(WindowText(text)) : WindowText(text);
+  DWORD_PTR lines = 0;
+  if (read.Scrolls)
+    SendMessageTimeoutW(text, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 10000, &lines);
+  read.Lines = static_cast<int>(lines);
   read.Topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   ReadPlace(box, read);
   read.Icon = ShownIcon(box);

@@ -3,6 +3,7 @@
 // clipboard while it is open and after the program ended, and the exit code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 // Before the harness, whose <windows.h> would turn names of the platform's
@@ -194,6 +195,126 @@ TEST(ShortReport, StaysTheSystemsMessageBox) {
   EXPECT_FALSE(run.Box.Scrolls);
   EXPECT_TRUE(run.Box.WithinWorkArea);
   EXPECT_TRUE(run.Box.OkFocused);
+}
+
+// A folder of copies with one file that differs, by default the 37th, as
+// a user checks it: contents and digests computed once with an
+// independent tool. The odd one sorts first.
+constexpr char kCopy[] = "x\n";
+constexpr char kCopyMd5[] = "401B30E3B8B5D629635A5C613CDB7919";
+constexpr char kOdd[] = "y\n";
+constexpr char kOddMd5[] = "009520053B00386D1173F3988C55D192";
+
+TCase CopiesCase(const std::string& title, const std::vector<std::string>& names,
+                 std::size_t odd = 36) {
+  TCase c{title, kWindows};
+  c.Icon = TIcon::Exclamation;
+  c.Text = "MD5 sums for " + std::to_string(names.size()) + " files:\n" +
+           Digested(1, kOddMd5, names[odd]);
+  int number = 1;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    c.Fixtures.push_back({names[i], TFixture::File, i == odd ? kOdd : kCopy});
+    c.Args.push_back(names[i]);
+    if (i == odd) continue;
+    ++number;
+    c.Text += Digested(number, kCopyMd5, names[i], number == 2 ? kNotEqual : kEqual);
+  }
+  return c;
+}
+
+// Names with a number of so many digits, counted from 1.
+std::vector<std::string> Numbered(int count, const std::string& before, int digits,
+                                  const std::string& after) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= count; ++i) {
+    const std::string number = std::to_string(i);
+    names.push_back(before + std::string(digits - number.size(), '0') + number + after);
+  }
+  return names;
+}
+
+// Where the box stood and in how many lines it laid out its text, for the
+// message of a failure.
+std::string Figures(const TBox& box) {
+  const RECT& place = box.Place;
+  return "a box of " + std::to_string(box.Lines) + " lines at (" + std::to_string(place.left) +
+         ", " + std::to_string(place.top) + ")-(" + std::to_string(place.right) + ", " +
+         std::to_string(place.bottom) + ")";
+}
+
+// Every line of a report that scrolls is one line of its box, the widest
+// too: the edit control lays the text out inside its own edges and
+// margins. The control counts the empty line after the last line feed.
+class ScrollingReport : public testing::TestWithParam<TCase> {};
+
+TEST_P(ScrollingReport, ShowsEachLineOnOne) {
+  TRun run;
+  Check(GetParam(), run, TClose::ReturnKey);
+  const std::string& text = GetParam().Text;
+  EXPECT_TRUE(run.Box.Scrolls);
+  EXPECT_TRUE(run.Box.WithinWorkArea) << Figures(run.Box);
+  EXPECT_EQ(run.Box.Lines, std::count(text.begin(), text.end(), '\n') + 1) << Figures(run.Box);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ScrollingReport,
+    testing::Values(CopiesCase("60 photos", Numbered(60, "photo ", 2, ".jpg")),
+                    CopiesCase("40 reports", Numbered(40, "Quarterly report of the board ", 2,
+                                                      " final.xlsx")),
+                    CopiesCase("2000 photos", Numbered(2000, "photo", 4, ".jpg"))),
+    CaseName);
+
+// The message box's font, released at the end, in a screen context.
+class TMessageFontContext {
+ public:
+  TMessageFontContext() : FContext(GetDC(nullptr)) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    FFont = CreateFontIndirectW(&metrics.lfMessageFont);
+    FOld = SelectObject(FContext, FFont);
+  }
+  TMessageFontContext(const TMessageFontContext&) = delete;
+  TMessageFontContext& operator=(const TMessageFontContext&) = delete;
+  ~TMessageFontContext() {
+    SelectObject(FContext, FOld);
+    DeleteObject(FFont);
+    ReleaseDC(nullptr, FContext);
+  }
+  int Width(const std::string& text) const {
+    const std::wstring wide = Wide(text);
+    SIZE size{};
+    GetTextExtentPoint32W(FContext, wide.c_str(), static_cast<int>(wide.size()), &size);
+    return size.cx;
+  }
+  int LineHeight() const {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(FContext, &metrics);
+    return metrics.tmHeight;
+  }
+
+ private:
+  HDC FContext;
+  HFONT FFont;
+  HGDIOBJ FOld;
+};
+
+// A report of names three quarters of the screen wide, filling three
+// quarters of its height: the message box would wrap every name, and so
+// run off the screen; the report comes in the box that scrolls, on the
+// screen.
+TEST(WideReport, ScrollsWhereTheMessageBoxWouldWrapOffTheScreen) {
+  RECT work;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const TMessageFontContext font;
+  const int count = (work.bottom - work.top) * 3 / 4 / font.LineHeight() / 2;
+  std::vector<std::string> names = Numbered(count, "n", 2, "");
+  for (std::string& name : names)
+    while (font.Width("      " + name + kEqual) < (work.right - work.left) * 3 / 4) name += " word";
+  TRun run;
+  Check(CopiesCase("wide names", names, names.size() / 2), run, TClose::ReturnKey);
+  EXPECT_TRUE(run.Box.Scrolls);
+  EXPECT_TRUE(run.Box.WithinWorkArea) << Figures(run.Box);
 }
 
 }  // namespace

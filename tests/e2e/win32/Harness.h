@@ -67,6 +67,10 @@ struct TBox {
   bool WithinWorkArea = false;
   bool OkShown = false;
   bool OkFocused = false;
+  // Where the box stands, and in how many lines the box that scrolls lays
+  // out its text (0 for the message box).
+  RECT Place{};
+  int Lines = 0;
 };
 
 // How the box is closed once read: by its OK command, or as a user closes
