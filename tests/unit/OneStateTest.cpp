@@ -206,6 +206,27 @@ TEST_P(OneStateTest, ASecondReadingOfAnotherFileOrOfNoneFailsTheRun) {
   }
 }
 
+// Once a file is found on the disk, the files next in line are asked for
+// ahead, each before its open; the digests are those of any other run.
+TEST_P(OneStateTest, FilesFoundOnTheDiskAreAskedForAhead) {
+  TFakeFiles files;
+  std::vector<std::u16string> names;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 100; ++i) {
+    names.push_back(u"f" + rtl::ToWide(std::to_string(i)));
+    const std::string content = Bytes(1000u + static_cast<std::size_t>(i), static_cast<char>(i));
+    TFakeFiles::TFile& file = files.Add(names.back(), content);
+    file.WriteTime = file.ChangeTime = files.Now - 60 * kSecond;
+    file.OnDisk = true;
+    expected.push_back(HexOf(content.data(), content.size()));
+  }
+  EXPECT_EQ(Outcome(names, true), expected);
+  int askedAhead = 0;
+  for (const std::u16string& name : names) askedAhead += files[name].AskedAhead;
+  EXPECT_GE(askedAhead, 100 - static_cast<int>(Lanes()) - 1);
+  EXPECT_EQ(files[names.back()].AskedAhead, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKernel, OneStateTest, testing::ValuesIn(LanesKernelIndices()),
                          LanesKernelName);
 
