@@ -42,7 +42,7 @@ void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
 
 // The states of up to kMaxLanes messages compressed side by side, word w of
 // lane i in Word[w][i], so that each word of every lane is one vector.
-inline constexpr std::size_t kMaxLanes = 16;
+inline constexpr std::size_t kMaxLanes = 24;
 struct TLaneStates {
   alignas(64) std::uint32_t Word[4][kMaxLanes];
 };
@@ -76,3 +76,5 @@ void DigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount);
 void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
                      std::size_t blockCount);
+void DigestLanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
+                        std::size_t blockCount);

@@ -13,9 +13,9 @@ TEST(KernelChoice, SingleMessageKernelIsAvx512VlExactlyWhenTheCpuHasIt) {
   EXPECT_STREQ(DigestKernel().Name, avx512vl ? "avx512vl" : "portable");
 }
 
-TEST(KernelChoice, ManyMessageKernelIsTheWidestTheCpuHas) {
+TEST(KernelChoice, ManyMessageKernelIsTheFastestTheCpuHas) {
   const char* expected = __builtin_cpu_supports("avx512f") ? "avx512x16"
-                         : __builtin_cpu_supports("avx2") ? "avx2x8"
+                         : __builtin_cpu_supports("avx2") ? "avx2x24"
                                                           : "single";
   EXPECT_STREQ(LanesKernel().Name, expected);
 }
