@@ -1,9 +1,10 @@
 // Drops files from the page cache before a cold run, without root:
 //   evict_files PATH...
 // each a file or a folder of files. posix_fadvise(POSIX_FADV_DONTNEED)
-// drops a file's clean pages, written back first where need be; mincore then counts those still resident,
-// and the run is refused (code 1) unless none is, so that no cold figure
-// is taken on cached files. --report prints the count.
+// drops a file's clean pages, written back first where need be; mincore
+// then counts those still resident, and the run is refused (code 1) unless
+// none is, so that no cold figure is taken on cached files. --report prints
+// the count.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>

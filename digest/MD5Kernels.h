@@ -58,6 +58,10 @@ struct TLanesKernelInfo {
   std::size_t Lanes;
   // Below this many streams the single-stream kernel digests them faster.
   std::size_t MinStreams;
+  // One lane's speed over the single-stream kernel's, on the CPUs measured:
+  // idle lanes cost as much as busy ones, so a batch that fits a narrower
+  // kernel whose lanes each run faster goes there.
+  double LaneSpeed;
   TLanesKernel Compress;
   bool (*Supported)();
 };
@@ -68,6 +72,11 @@ struct TLanesKernelInfo {
 std::span<const TLanesKernelInfo> LanesKernels();
 const TLanesKernelInfo& LanesKernel();
 void UseLanesKernel(const TLanesKernelInfo& kernel);
+
+// The kernel for a batch of the given number of streams: of the kernel in
+// use and those after it in the table that the CPU supports and that hold
+// every stream, the one whose lanes each run fastest.
+const TLanesKernelInfo& LanesKernelFor(std::size_t streams);
 
 // The many-message kernels; the one-lane one is in every build.
 void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
