@@ -2,7 +2,9 @@
 // built (the Windows program under Wine): the same DigestUpdate workloads,
 // each contestant timed in turn within every round, medians printed as
 // "median NAME SIZE MB/s" lines, the many-message kernels' the sum over
-// their lanes. --quick runs it for a token moment.
+// their lanes. --quick runs it for a token moment; --in-use names the
+// kernels the chooser takes on this CPU, as the program would, and times
+// nothing.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -86,6 +88,10 @@ void TimeSize(const std::vector<TContestant>& all, std::size_t size, int rounds,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--in-use") == 0) {
+    std::printf("%s %s %zu\n", DigestKernel().Name, LanesKernel().Name, LanesKernel().Lanes);
+    return 0;
+  }
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const std::vector<TContestant> all = Contestants();
   for (const std::size_t size : kInputSizes)

@@ -52,7 +52,7 @@ class TLaneManager {
  public:
   TLaneManager(std::span<const std::u16string> names, std::span<const os::DWORD> foundAttributes,
                std::span<TDigest> digests)
-      : FKernel(LanesKernel()),
+      : FKernel(LanesKernelFor(names.size())),
         FLanes(std::make_unique_for_overwrite<TLane[]>(FKernel.Lanes)),
         FNames(names),
         FFoundAttributes(foundAttributes),

@@ -1,5 +1,6 @@
 // The digests of many files at once in one thread: the streams of a batch
-// of files side by side in the lanes of the many-message kernel in use, a
+// of files side by side in the lanes of the many-message kernel for its
+// size (LanesKernelFor), a
 // lane refilled from the next file as soon as its stream's digest is taken.
 #pragma once
 

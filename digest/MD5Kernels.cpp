@@ -49,6 +49,17 @@ const TLanesKernelInfo& LanesKernel() {
 
 void UseLanesKernel(const TLanesKernelInfo& kernel) { gLanesKernel = &kernel; }
 
+const TLanesKernelInfo& LanesKernelFor(std::size_t streams) {
+  const TLanesKernelInfo* best = &LanesKernel();
+  const std::span<const TLanesKernelInfo> kernels = LanesKernels();
+  const std::size_t after = static_cast<std::size_t>(best - kernels.data()) + 1;
+  for (const TLanesKernelInfo& kernel : kernels.subspan(after)) {
+    if (kernel.Lanes >= streams && kernel.LaneSpeed > best->LaneSpeed && kernel.Supported())
+      best = &kernel;
+  }
+  return *best;
+}
+
 void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount) {
   std::uint32_t state[4] = {states.Word[0][0], states.Word[1][0], states.Word[2][0],

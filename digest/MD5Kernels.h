@@ -42,7 +42,7 @@ void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
 
 // The states of up to kMaxLanes messages compressed side by side, word w of
 // lane i in Word[w][i], so that each word of every lane is one vector.
-inline constexpr std::size_t kMaxLanes = 16;
+inline constexpr std::size_t kMaxLanes = 24;
 struct TLaneStates {
   alignas(64) std::uint32_t Word[4][kMaxLanes];
 };
@@ -58,6 +58,10 @@ struct TLanesKernelInfo {
   std::size_t Lanes;
   // Below this many streams the single-stream kernel digests them faster.
   std::size_t MinStreams;
+  // One lane's speed over the single-stream kernel's, on the CPUs measured:
+  // idle lanes cost as much as busy ones, so a batch that fits a narrower
+  // kernel whose lanes each run faster goes there.
+  double LaneSpeed;
   TLanesKernel Compress;
   bool (*Supported)();
 };
@@ -69,6 +73,11 @@ std::span<const TLanesKernelInfo> LanesKernels();
 const TLanesKernelInfo& LanesKernel();
 void UseLanesKernel(const TLanesKernelInfo& kernel);
 
+// The kernel for a batch of the given number of streams: of the kernel in
+// use and those after it in the table that the CPU supports and that hold
+// every stream, the one whose lanes each run fastest.
+const TLanesKernelInfo& LanesKernelFor(std::size_t streams);
+
 // The many-message kernels; the one-lane one is in every build.
 void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount);
@@ -76,3 +85,5 @@ void DigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount);
 void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
                      std::size_t blockCount);
+void DigestLanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
+                        std::size_t blockCount);

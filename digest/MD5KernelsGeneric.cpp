@@ -11,7 +11,7 @@ constexpr TDigestKernelInfo kKernels[] = {
 };
 
 constexpr TLanesKernelInfo kLanesKernels[] = {
-    {"single", 1, 1, DigestLanesSingle, Always},
+    {"single", 1, 1, 1, DigestLanesSingle, Always},
 };
 
 }  // namespace

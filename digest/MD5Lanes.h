@@ -1,8 +1,11 @@
 // The many-message compression, over the vector operations of one
 // instruction set (MD5LanesAvx512.cpp, MD5LanesAvx2.cpp): one message in
 // each 32-bit lane, the lanes' blocks turned into one vector per message
-// word, the 64 steps of the schedule, the states folded in. The lanes share
-// no chain, so the steps are bound by throughput, not latency.
+// word, the 64 steps of the schedule, the states folded in. Within a group
+// of kLanes lanes each step still waits on the one before, six operations
+// deep; Groups such groups side by side, a step of each in turn, give the
+// core independent work while each chain waits, so that the steps are bound
+// by throughput, not latency.
 //
 // TOps gives the vector type V, its number of lanes kLanes (8 or 16), and
 // Load, Store, Add, Splat, UnpackLo32, UnpackHi32, UnpackLo64, UnpackHi64,
@@ -71,20 +74,42 @@ template <class TOps, std::size_t... I>
   (LanesStep<TOps, static_cast<int>(I)>(r, x), ...);
 }
 
-template <class TOps>
+// Step I in every group, one after another.
+template <class TOps, std::size_t Groups, int I>
+[[gnu::always_inline]] inline void GroupsStep(typename TOps::V (&r)[Groups][4],
+                                              const typename TOps::V (&x)[Groups][16]) {
+  for (std::size_t g = 0; g < Groups; ++g) LanesStep<TOps, I>(r[g], x[g]);
+}
+
+template <class TOps, std::size_t Groups, std::size_t... I>
+[[gnu::always_inline]] inline void GroupsSteps(typename TOps::V (&r)[Groups][4],
+                                               const typename TOps::V (&x)[Groups][16],
+                                               std::index_sequence<I...>) {
+  (GroupsStep<TOps, Groups, static_cast<int>(I)>(r, x), ...);
+}
+
+// Lanes kLanes * g to kLanes * g + kLanes - 1 form group g.
+template <class TOps, std::size_t Groups = 1>
 void CompressLanes(TLaneStates& states, const std::uint8_t* const* blocks,
                    std::size_t blockCount) {
   using V = typename TOps::V;
-  V s[4];
-  for (int w = 0; w < 4; ++w) s[w] = TOps::Load(states.Word[w]);
+  constexpr std::size_t kLanes = TOps::kLanes;
+  static_assert(kLanes * Groups <= kMaxLanes);
+  V s[Groups][4];
+  for (std::size_t g = 0; g < Groups; ++g)
+    for (int w = 0; w < 4; ++w) s[g][w] = TOps::Load(states.Word[w] + kLanes * g);
   for (std::size_t i = 0; i < blockCount; ++i) {
-    V x[16];
-    LoadWords<TOps>(x, blocks, 64 * i);
-    V r[4] = {s[0], s[1], s[2], s[3]};
-    LanesSteps<TOps>(r, x, std::make_index_sequence<64>());
-    for (int w = 0; w < 4; ++w) s[w] = TOps::Add(s[w], r[w]);
+    V x[Groups][16];
+    for (std::size_t g = 0; g < Groups; ++g) LoadWords<TOps>(x[g], blocks + kLanes * g, 64 * i);
+    V r[Groups][4];
+    for (std::size_t g = 0; g < Groups; ++g)
+      for (int w = 0; w < 4; ++w) r[g][w] = s[g][w];
+    GroupsSteps<TOps, Groups>(r, x, std::make_index_sequence<64>());
+    for (std::size_t g = 0; g < Groups; ++g)
+      for (int w = 0; w < 4; ++w) s[g][w] = TOps::Add(s[g][w], r[g][w]);
   }
-  for (int w = 0; w < 4; ++w) TOps::Store(states.Word[w], s[w]);
+  for (std::size_t g = 0; g < Groups; ++g)
+    for (int w = 0; w < 4; ++w) TOps::Store(states.Word[w] + kLanes * g, s[g][w]);
 }
 
 }  // namespace md5

@@ -1,5 +1,7 @@
-// The MD5 compression function on AVX2, eight independent messages at a
-// time, one in each 32-bit lane of the ymm registers. Without vpternlogd and
+// The MD5 compression function on AVX2, one message in each 32-bit lane of
+// the ymm registers: one group of eight lanes, or three interleaved. Three
+// outrun two by about a third, and four spill more than they gain, in 64-bit
+// and 32-bit builds alike. Without vpternlogd and
 // vprold each auxiliary function takes two or three operations and each
 // rotation three.
 #include <immintrin.h>
@@ -46,8 +48,13 @@ struct TAvx2 {
 
 }  // namespace
 
-// Callers reach it through the kernel table, only on a CPU that has it.
+// Callers reach them through the kernel table, only on a CPU that has AVX2.
 void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
                      std::size_t blockCount) {
   md5::CompressLanes<TAvx2>(states, blocks, blockCount);
+}
+
+void DigestLanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
+                        std::size_t blockCount) {
+  md5::CompressLanes<TAvx2, 3>(states, blocks, blockCount);
 }

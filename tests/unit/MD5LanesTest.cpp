@@ -38,6 +38,19 @@ TEST_P(LanesKernelTest, RfcSuiteInEveryLane) {
   }
 }
 
+// Whatever kernel is in use, a batch goes to one the CPU runs, that holds
+// it, in lanes no slower than the kernel in use; or stays where it is.
+TEST_P(LanesKernelTest, ABatchGoesToSupportedLanesThatHoldItAndRunNoSlower) {
+  const TLanesKernelInfo& inUse = LanesKernel();
+  for (std::size_t streams = 0; streams <= 2 * inUse.Lanes + 1; ++streams) {
+    const TLanesKernelInfo& kernel = LanesKernelFor(streams);
+    EXPECT_TRUE(kernel.Supported()) << kernel.Name;
+    if (&kernel == &inUse) continue;
+    EXPECT_GE(kernel.Lanes, streams) << kernel.Name;
+    EXPECT_GT(kernel.LaneSpeed, inUse.LaneSpeed) << kernel.Name;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKernel, LanesKernelTest, testing::ValuesIn(LanesKernelIndices()),
                          LanesKernelName);
 
