@@ -246,6 +246,10 @@ own::CACHED_READ ReadCached(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD
   return own::CACHED_READ::Failed;
 }
 
+// A file's start only, so that many files asked for ahead hold little of
+// the page cache; the kernel's own read-ahead follows a reading from there.
+constexpr off_t kReadAheadBytes = 1 << 20;
+
 // The descriptor's kind is checked too: the name may have changed since
 // its lookup. Not even the lookup's kind makes a FIFO safe to open.
 void ReadAhead(LPCWSTR fileName, DWORD foundAttributes) {
@@ -254,7 +258,8 @@ void ReadAhead(LPCWSTR fileName, DWORD foundAttributes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return;
   struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) posix_fadvise(fd, 0, 0, POSIX_FADV_WILLNEED);
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    posix_fadvise(fd, 0, kReadAheadBytes, POSIX_FADV_WILLNEED);
   close(fd);
 }
 
