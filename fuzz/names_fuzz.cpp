@@ -1,15 +1,17 @@
 // Linux names on any bytes: every byte string without NUL goes to UTF-16
 // and back unchanged, and survives the trip through the command line the
 // program builds from its arguments; its shown form holds no control
-// character, no byte that is not UTF-8 and no bidirectional formatting
-// character, in the wide and the 8-bit form alike; and a cut after any
-// number of characters leaves a prefix of the name's characters.
+// character, no byte that is not UTF-8 and no character that shows nothing
+// or reorders the text, in the wide and the 8-bit form alike, and reads
+// back to the name's own bytes, so that no two names show alike; and a cut
+// after any number of characters leaves a prefix of the name's characters.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "driver/CommandLine.h"
+#include "fuzz/ShowsNothing.h"
 #include "platform/OsApi.h"
 #include "platform/RtlStrings.h"
 #include "platform/posix/Names.h"
@@ -37,19 +39,74 @@ void CheckRoundTrip(const std::string& name) {
 
 // What no shown name may hold: the controls but tab, and the line and
 // paragraph separators; a byte that is not UTF-8 (its lone surrogate),
-// which reaches the terminal as itself; and the characters that reorder
-// the text around them.
-bool MisleadsTheReader(char16_t c) {
-  return (c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
-         (c >= 0xDC80 && c <= 0xDCFF) || c == 0x200E || c == 0x200F ||
-         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+// which reaches the terminal as itself; and the characters that show
+// nothing or reorder the text around them.
+bool MisleadsTheReader(char32_t c) {
+  return (c < 0x20 && c != U'\t') || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 ||
+         (c >= 0xDC80 && c <= 0xDCFF) || fuzz::ShowsNothing(c);
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The value of `digits` hexadecimal digits at points[at], or aborts.
+char32_t Hex(const std::vector<char32_t>& points, std::size_t at, std::size_t digits) {
+  if (at + digits > points.size()) std::abort();
+  char32_t value = 0;
+  for (std::size_t i = at; i < at + digits; ++i) {
+    const char32_t d = points[i];
+    if (d >= '0' && d <= '9') value = value * 16 + (d - '0');
+    else if (d >= 'A' && d <= 'F') value = value * 16 + (d - 'A' + 10);
+    else std::abort();
+  }
+  return value;
+}
+
+// The bytes a reader takes a shown name for: \\, \n and \r, \xHH a
+// byte, \uHHHH and \UHHHHHHHH a character in UTF-8, anything else itself;
+// a backslash that begins no escape aborts.
+std::string ReadBack(const std::u16string& shown) {
+  const std::vector<char32_t> points = fuzz::CodePoints(shown);
+  std::string bytes;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (points[i] != U'\\') {
+      AppendUtf8(bytes, points[i]);
+      continue;
+    }
+    if (++i == points.size()) std::abort();
+    const char32_t kind = points[i];
+    if (kind == U'\\') bytes += '\\';
+    else if (kind == U'n') bytes += '\n';
+    else if (kind == U'r') bytes += '\r';
+    else if (kind == U'x') bytes += static_cast<char>(Hex(points, i + 1, 2)), i += 2;
+    else if (kind == U'u') AppendUtf8(bytes, Hex(points, i + 1, 4)), i += 4;
+    else if (kind == U'U') AppendUtf8(bytes, Hex(points, i + 1, 8)), i += 8;
+    else std::abort();
+  }
+  return bytes;
 }
 
 void CheckShown(const std::string& name) {
   const std::u16string wide = os::posix::BytesToWide(name.data(), name.size());
   const std::u16string shown = rtl::ShownName(wide);
-  for (const char16_t c : shown)
+  for (const char32_t c : fuzz::CodePoints(shown))
     if (MisleadsTheReader(c)) std::abort();
+  if (ReadBack(shown) != name) std::abort();
   if (rtl::ShownName(name) != os::posix::WideToBytes(shown.data(), shown.size())) std::abort();
   if ((shown == wide) != (rtl::ShownName(name) == name)) std::abort();
 }

@@ -3,9 +3,10 @@
 // ascending order with ties in command-line order; they are numbered from
 // 1; a digest is marked only against the one listed before it, "<>" exactly
 // where a new digest group starts; all agree exactly when no two digests
-// differ; and the names show their control characters, their bytes that
-// are not UTF-8 and their bidirectional formatting characters escaped, so
-// that none ends a line of its own or passes for another. The expected report is built here from groups,
+// differ; and the names show their control characters, their backslashes,
+// their bytes that are not UTF-8 and the characters that show nothing or
+// reorder the text escaped, so that none ends a line of its own or passes
+// for another. The expected report is built here from groups,
 // not by sorting.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,6 +19,7 @@
 
 #include "driver/Entries.h"
 #include "driver/Report.h"
+#include "fuzz/ShowsNothing.h"
 
 namespace {
 
@@ -49,9 +51,11 @@ std::u16string EntryPath(FuzzedDataProvider& input) {
     const auto unit = input.ConsumeIntegral<std::uint16_t>();
     // Separators and controls often, so that names are cut from longer
     // paths and escapes meet the text around them.
-    static constexpr char16_t kControls[] = u"\n\r\t\x1B\x7F\x85\u2028\\\xDC9B\u202E";
+    // A high surrogate comes before the low one of a hidden tag character.
+    static constexpr char16_t kControls[] =
+        u"\n\r\t\x1B\x7F\x85\u2028\\\xDC9B\u202E\u200B\u200D\xDB40\xDC01";
     path += unit % 5 == 0   ? u'/'
-            : unit % 5 == 1 ? kControls[unit / 5 % 10]
+            : unit % 5 == 1 ? kControls[unit / 5 % 14]
                             : static_cast<char16_t>(unit);
   }
   return path;
@@ -61,32 +65,37 @@ std::u16string Widen(const std::string& ascii) { return {ascii.begin(), ascii.en
 
 std::u16string Number(std::size_t n) { return Widen(std::to_string(n)); }
 
-bool IsControl(char16_t c) {
+bool IsControl(char32_t c) {
   return (c >= 0x01 && c < 0x20 && c != u'\t') || (c >= 0x7F && c < 0xA0) || c == 0x2028 ||
          c == 0x2029;
 }
 
-bool IsBidiFormatting(char16_t c) {
-  return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 // The lone surrogates that stand for the bytes of a name that are not UTF-8.
-bool IsByte(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+bool IsByte(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
-// The name as Linux shows it: \n, \r, \xHH up to U+00FF and for a byte
-// that is not UTF-8, \uHHHH above.
+// The name as Linux shows it: \n, \r and \\, \xHH for other ASCII and for
+// a byte that is not UTF-8, \uHHHH or \UHHHHHHHH for a character above.
 std::u16string Shown(const std::u16string& name) {
   std::u16string shown;
-  for (const char16_t c : name) {
-    char escape[8] = "";
+  for (const char32_t c : fuzz::CodePoints(name)) {
+    char escape[12] = "";
     const auto code = static_cast<unsigned>(c);
-    if (c == u'\n') std::snprintf(escape, sizeof escape, "\\n");
-    else if (c == u'\r') std::snprintf(escape, sizeof escape, "\\r");
+    if (c == U'\n') std::snprintf(escape, sizeof escape, "\\n");
+    else if (c == U'\r') std::snprintf(escape, sizeof escape, "\\r");
+    else if (c == U'\\') std::snprintf(escape, sizeof escape, "\\\\");
     else if (IsByte(c)) std::snprintf(escape, sizeof escape, "\\x%02X", code - 0xDC00);
-    else if (IsControl(c) && c < 0x100) std::snprintf(escape, sizeof escape, "\\x%02X", code);
-    else if (IsControl(c) || IsBidiFormatting(c)) std::snprintf(escape, sizeof escape, "\\u%04X", code);
-    if (escape[0] == '\0') shown += c;
-    else shown += Widen(escape);
+    else if (IsControl(c) && c < 0x80) std::snprintf(escape, sizeof escape, "\\x%02X", code);
+    else if ((IsControl(c) || fuzz::ShowsNothing(c)) && c <= 0xFFFF)
+      std::snprintf(escape, sizeof escape, "\\u%04X", code);
+    else if (fuzz::ShowsNothing(c)) std::snprintf(escape, sizeof escape, "\\U%08X", code);
+    if (escape[0] != '\0') {
+      shown += Widen(escape);
+    } else if (c <= 0xFFFF) {
+      shown += static_cast<char16_t>(c);
+    } else {
+      shown += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      shown += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
   }
   return shown;
 }

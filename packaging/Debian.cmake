@@ -25,9 +25,10 @@ set(CPACK_STRIP_FILES ON)
 # The dependencies come from the binaries: the C and C++ libraries from the
 # program, GTK from its module alone.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# GNOME Files runs its menu entry only through nautilus-python, Caja its
+# GNOME Files runs its menu entry only through nautilus-python, and the
+# entry's box for a start that fails through GTK 4's bindings; Caja its
 # menu only through caja-actions.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-nautilus, caja-actions")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-nautilus, gir1.2-gtk-4.0, caja-actions")
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/DropLdconfig.cmake)
 
 set(SUMVANE_DOC ${PROJECT_BINARY_DIR}/share/doc/sumvane)

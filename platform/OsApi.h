@@ -194,12 +194,17 @@ HINSTANCE ProgramInstance();
 bool IsNameDelimiter(WCHAR c);
 bool IsTrailingSlash(WCHAR c);
 
-// Text rules of the platform: the value a name shown to the user spells as
-// an escape in place of character c, or -1 when the platform shows c as it
-// is (only names of the POSIX layer hold control characters, and bytes that
-// are not UTF-8, which are spelled as those bytes), and the step from one
-// 8-bit character to the next (the end of the text steps to itself).
-int ShownNameEscape(WCHAR c);
+// Text rules of the platform for a name shown to the user, asked of each
+// character c of it (a code point, or a surrogate that is not part of a
+// pair): the byte of the name that c stands for, spelled as that byte, or
+// -1 when c is a character; and whether the platform spells the character
+// c as an escape rather than showing it (characters hidden on every
+// platform are the run-time library's to escape). Only names of the POSIX
+// layer hold control characters, backslashes, which there are no
+// separators, and bytes that are not UTF-8. Then the step from one 8-bit
+// character to the next (the end of the text steps to itself).
+int ShownNameByte(char32_t c);
+bool ShownNameEscapes(char32_t c);
 LPSTR CharNextA(LPCSTR current);
 
 // The process entry of the platform: records what the platform needs from

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "IgnorableCharacters.h"
 #include "OsApi.h"
 
 namespace rtl {
@@ -56,21 +57,24 @@ std::u16string LowerCase(std::u16string text) {
 
 namespace {
 
-// The bidirectional formatting characters: each reorders the text around
-// it, so that a name holding one could show as another name ("photo",
-// U+202E, "gpj.exe" shows as "photoexe.jpg"). Names on every platform can
-// hold them.
-bool IsBidiFormatting(char16_t c) {
-  return c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-         (c >= 0x2066 && c <= 0x2069);
+// The character at `at`, and `at` moved past it: a surrogate pair is one
+// character, and a surrogate that is not part of one stands for itself.
+char32_t NextCharacter(const std::u16string& text, std::size_t& at) {
+  const char32_t unit = text[at++];
+  const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+  if (!high || at == text.size() || text[at] < 0xDC00 || text[at] > 0xDFFF) return unit;
+  return 0x10000 + ((unit - 0xD800) << 10) + (text[at++] - 0xDC00);
 }
 
-std::u16string Escape(int value) {
-  if (value == '\n') return u"\\n";
-  if (value == '\r') return u"\\r";
-  const auto unsignedValue = static_cast<std::uint64_t>(value);
-  return value <= 0xFF ? u"\\x" + WidenAscii(IntToHex(unsignedValue, 2))
-                       : u"\\u" + WidenAscii(IntToHex(unsignedValue, 4));
+// \xHH spells a byte, ASCII or not UTF-8, and \u and \U a character
+// beyond ASCII, so that no character shows as a byte.
+std::u16string EscapeCharacter(char32_t c) {
+  if (c == u'\n') return u"\\n";
+  if (c == u'\r') return u"\\r";
+  if (c == u'\\') return u"\\\\";
+  if (c < 0x80) return u"\\x" + WidenAscii(IntToHex(c, 2));
+  if (c <= 0xFFFF) return u"\\u" + WidenAscii(IntToHex(c, 4));
+  return u"\\U" + WidenAscii(IntToHex(c, 8));
 }
 
 }  // namespace
@@ -78,12 +82,16 @@ std::u16string Escape(int value) {
 std::u16string ShownName(const std::u16string& name) {
   std::u16string shown;
   shown.reserve(name.size());
-  for (const char16_t c : name) {
-    const int escape = IsBidiFormatting(c) ? c : os::ShownNameEscape(c);
-    if (escape < 0)
-      shown += c;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t start = at;
+    const char32_t c = NextCharacter(name, at);
+    const int byte = os::ShownNameByte(c);
+    if (byte >= 0)
+      shown += u"\\x" + WidenAscii(IntToHex(static_cast<std::uint64_t>(byte), 2));
+    else if (IsHiddenInNames(c) || os::ShownNameEscapes(c))
+      shown += EscapeCharacter(c);
     else
-      shown += Escape(escape);
+      shown.append(name, start, at - start);
   }
   return shown;
 }

@@ -25,12 +25,13 @@ std::string IntToHex(std::uint64_t value, int digits);
 std::u16string LowerCase(std::u16string text);
 
 // A name as it is shown to the user: each character the platform escapes,
-// and on every platform the bidirectional formatting characters, is spelled
-// out, line feed and carriage return as \n and \r, values up to 0xFF as
-// \xHH and the others as \uHHHH; every other character, backslashes too,
-// stays as it is. The 8-bit form takes and gives text in
-// the platform's code page, and gives it back untouched when nothing in it
-// is escaped.
+// and on every platform the characters that show nothing or reorder the
+// text (IsHiddenInNames), is spelled out: line feed, carriage return and
+// backslash as \n, \r and \\, other ASCII as \xHH, the others as \uHHHH
+// or, beyond U+FFFF, \U00HHHHHH; a byte of the name that the platform
+// spells as a byte is \xHH. Every other character stays as it is. The 8-bit
+// form takes and gives text in the platform's code page, and gives it back
+// untouched when nothing in it is escaped.
 std::u16string ShownName(const std::u16string& name);
 std::string ShownName(const std::string& name);
 

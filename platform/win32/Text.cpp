@@ -17,8 +17,10 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
                                win32::ToSystem(wideText), wideLength);
 }
 
-// Windows names hold no control characters, so none is escaped here.
-int ShownNameEscape(WCHAR /*c*/) { return -1; }
+// Windows names are UTF-16 and hold no control characters, and a backslash
+// in a path is its separator, so nothing is escaped here.
+int ShownNameByte(char32_t /*c*/) { return -1; }
+bool ShownNameEscapes(char32_t /*c*/) { return false; }
 
 LPSTR CharNextA(LPCSTR current) { return ::CharNextA(current); }
 

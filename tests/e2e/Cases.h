@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -137,6 +138,22 @@ inline std::string ReadFailure(const std::string& path, const std::string& reaso
          "TFileStreamW: Cannot read file \"" + path + "\". {reason:" + reason + "}.\r\n";
 }
 
+// Files of one content, one for each name, in a fresh folder: the report
+// lists them in the order given, each name shown as the pair's second text.
+inline TCase SameContentCase(const std::string& title, unsigned platforms,
+                             const std::vector<std::pair<std::string, std::string>>& names) {
+  TCase c{title, platforms};
+  c.Text = "MD5 sums for " + std::to_string(names.size()) + " files:\n";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    c.Fixtures.push_back({names[i].first, TFixture::File, kAlpha});
+    c.Args.push_back(names[i].first);
+    c.Text += Digested(static_cast<int>(i) + 1, kAlphaMd5, names[i].second, i > 0 ? kEqual : "");
+  }
+  c.Text += "\n{clipboard}";
+  c.Clipboard = kAlphaMd5Lower;
+  return c;
+}
+
 inline std::vector<TCase> SharedCases() {
   using F = TFixture;
   const F alpha{"a.txt", F::File, kAlpha};
@@ -207,6 +224,25 @@ inline std::vector<TCase> SharedCases() {
        header2 + Digested(1, kAlphaMd5, "photo\\u202Egpj.exe") +
            Digested(2, kAlphaMd5, "\\u2066x\\u2069\\u200F.txt", kEqual) + "\n{clipboard}",
        0, kAlphaMd5Lower},
+      // A name holding a character that shows nothing is told from the one
+      // without it; the joiners of emoji and of Persian words stay.
+      SameContentCase("names that differ by a character that shows nothing show differently",
+                      kBoth,
+                      {{"ab.txt", "ab.txt"},
+                       {"a\u200Bb.txt", "a\\u200Bb.txt"},
+                       {"a\u2060b.txt", "a\\u2060b.txt"},
+                       {"a\uFEFFb.txt", "a\\uFEFFb.txt"},
+                       {"a\u00ADb.txt", "a\\u00ADb.txt"},
+                       {"a\u034Fb.txt", "a\\u034Fb.txt"},
+                       {"a\u180Eb.txt", "a\\u180Eb.txt"},
+                       {"a\u115Fb.txt", "a\\u115Fb.txt"},
+                       {"a\u3164b.txt", "a\\u3164b.txt"},
+                       {"a\u061Cb.txt", "a\\u061Cb.txt"},
+                       {"a\U000E0020b.txt", "a\\U000E0020b.txt"},
+                       {"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F.jpg",
+                        "\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F.jpg"},
+                       {"\u0645\u06CC\u200C\u0631\u0648\u0645.txt",
+                        "\u0645\u06CC\u200C\u0631\u0648\u0645.txt"}}),
   };
 }
 
@@ -232,8 +268,8 @@ inline std::vector<TCase> LinuxCases() {
   };
 }
 
-// A name of single bytes as Linux shows it: its ASCII controls but tab
-// escaped, and the bytes from 0x80 on, which in these names begin no UTF-8
+// A name of single bytes as Linux shows it: its ASCII controls but tab and
+// its backslashes escaped, and the bytes from 0x80 on, which in these names begin no UTF-8
 // character, escaped as bytes.
 inline std::string ShownSingleBytes(const std::string& name) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -242,6 +278,7 @@ inline std::string ShownSingleBytes(const std::string& name) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\n') shown += "\\n";
     else if (c == '\r') shown += "\\r";
+    else if (c == '\\') shown += "\\\\";
     else if ((byte < 0x20 && c != '\t') || byte >= 0x7F)
       shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
     else shown += c;
@@ -284,8 +321,8 @@ inline std::vector<TCase> ShownNameCases() {
        "MD5 sums for 3 files:\n 1. dir\\x1B\\n is a directory!\n" +
            Digested(2, kAlphaMd5, "\\x1B[2J\\x1B]0;title\\x07red\\x1B[0m") +
            Digested(3, kAlphaMd5,
-                    "tab\tcr\\rdel\\x7F nel\\x85 csi\\x9B ls\\u2028 ps\\u2029"
-                    " back\\slash\\x41",
+                    "tab\tcr\\rdel\\x7F nel\\u0085 csi\\u009B ls\\u2028 ps\\u2029"
+                    " back\\\\slash\\\\x41",
                     kEqual) +
            "\n{clipboard}",
        0, kAlphaMd5Lower},
@@ -293,12 +330,22 @@ inline std::vector<TCase> ShownNameCases() {
        {{"x\x9B" "2J", F::File, kAlpha}}, {"x\x9B" "2J"}, TIcon::Information,
        "MD5 sums for 1 files:\n" + Digested(1, kAlphaMd5, "x\\x9B" "2J") + "\n{clipboard}", 0,
        kAlphaMd5Lower},
+      // Backslashes are escaped too, so that a name never shows as one that
+      // spells its escapes out, and a C1 control never as a byte.
+      SameContentCase("names that spell out another name's escapes show differently", kLinux,
+                      {{"x\x9B" "2J", "x\\x9B" "2J"},
+                       {"x\\x9B" "2J", "x\\\\x9B" "2J"},
+                       {"a\nb", "a\\nb"},
+                       {"a\\nb", "a\\\\nb"},
+                       {"r\u202Egpj.txt", "r\\u202Egpj.txt"},
+                       {"r\\u202Egpj.txt", "r\\\\u202Egpj.txt"},
+                       {"x\xC2\x9B" "2J", "x\\u009B" "2J"}}),
       {"the failure report shows bytes that are not UTF-8 as bytes", kLinux, {},
        {"missing\x9B" "0m\xFF"}, TIcon::Error,
        OpenFailure("{dir}{sep}missing\\x9B" "0m\\xFF", "missing"), 1},
       {"the failure report shows a missing name escaped", kLinux, {},
-       {"missing\n\x1B[0m\xE2\x80\xA8"}, TIcon::Error,
-       OpenFailure("{dir}{sep}missing\\n\\x1B[0m\\u2028", "missing"), 1},
+       {"missing\n\x1B[0m\xE2\x80\xA8\\"}, TIcon::Error,
+       OpenFailure("{dir}{sep}missing\\n\\x1B[0m\\u2028\\\\", "missing"), 1},
       {"a long failure report is cut between characters", kLinux, {}, {deepUmlauts},
        TIcon::Error, OpenFailure("{dir}{sep}" + deepUmlauts, "missing"), 1},
   };

@@ -80,9 +80,13 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR, int, LPWSTR, int) {
   ADD_FAILURE() << "the clipboard step converted 8-bit text";
   return 0;
 }
-int ShownNameEscape(WCHAR) {
+int ShownNameByte(char32_t) {
   ADD_FAILURE() << "the clipboard step showed a name";
   return -1;
+}
+bool ShownNameEscapes(char32_t) {
+  ADD_FAILURE() << "the clipboard step showed a name";
+  return false;
 }
 LPSTR CharNextA(LPCSTR text) {
   ADD_FAILURE() << "the clipboard step cut a text";

@@ -40,22 +40,50 @@ TEST(Raise, RecordsTheRaisingCodeAndTheClass) {
   EXPECT_TRUE(caught);
 }
 
-// On every platform: no name can reorder what follows it and so pass for
-// another name; the characters next to those in the table stay as they are.
-TEST(ShownName, EscapesTheBidirectionalFormattingCharacters) {
+// On every platform: no name can hide a character or reorder what follows
+// it and so pass for another name. The joiners and variation selectors that
+// names of many scripts and emoji need, and the characters next to the
+// escaped ones, stay as they are.
+TEST(ShownName, EscapesWhatShowsNothingOrReordersTheText) {
   struct TCase {
     std::u16string Name;
     std::u16string Shown;
   };
   const TCase cases[] = {
       {u"photo\u202Egpj.exe", u"photo\\u202Egpj.exe"},
-      {u"\u200E\u200F", u"\\u200E\\u200F"},
+      {u"\u200E\u200F\u061C", u"\\u200E\\u200F\\u061C"},
       {u"\u202A\u202B\u202C\u202D", u"\\u202A\\u202B\\u202C\\u202D"},
       {u"\u2066\u2067\u2068\u2069", u"\\u2066\\u2067\\u2068\\u2069"},
-      {u"\u200D\u2010\u202F\u2065\u206A", u"\u200D\u2010\u202F\u2065\u206A"},
+      {u"a\u200Bb\u2060c\uFEFF", u"a\\u200Bb\\u2060c\\uFEFF"},
+      {u"\u00AD\u034F\u180E\u115F\u3164\uFFA0", u"\\u00AD\\u034F\\u180E\\u115F\\u3164\\uFFA0"},
+      {u"\u2065\u206F\u17B4\u180B\uFFF0", u"\\u2065\\u206F\\u17B4\\u180B\\uFFF0"},
+      {u"\U000E0001\U000E007F\U0001D173\U000E0FFF",
+       u"\\U000E0001\\U000E007F\\U0001D173\\U000E0FFF"},
+      // Shown as they are: the joiners, variation selectors of both blocks,
+      // and the neighbours of the escaped ranges.
+      {u"\u200C\u200D\uFE00\uFE0F\U000E0100\U000E01EF", u"\u200C\u200D\uFE00\uFE0F\U000E0100\U000E01EF"},
+      {u"\u00AC\u00AE\u034E\u0350\u061B\u061D\u200A\u2010\u202F\u205F\u2070",
+       u"\u00AC\u00AE\u034E\u0350\u061B\u061D\u200A\u2010\u202F\u205F\u2070"},
+      {u"\u3163\u3165\uFDFF\uFE10\uFEFE\uFF9F\uFFA1\U0001D172\U0001D17B\U000E1000",
+       u"\u3163\u3165\uFDFF\uFE10\uFEFE\uFF9F\uFFA1\U0001D172\U0001D17B\U000E1000"},
       {u"\u05E9\u05DC\u05D5\u05DD.txt", u"\u05E9\u05DC\u05D5\u05DD.txt"},  // right-to-left letters
+      // A family of four as one emoji, a red heart in emoji style, Persian
+      // "I go" with its non-joiner, Hindi "Kshatriya" with its joiner.
+      {u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 \u2764\uFE0F.jpg",
+       u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466 \u2764\uFE0F.jpg"},
+      {u"\u0645\u06CC\u200C\u0631\u0648\u0645 \u0915\u094D\u200D\u0937\u0924\u094D\u0930\u093F\u092F",
+       u"\u0645\u06CC\u200C\u0631\u0648\u0645 \u0915\u094D\u200D\u0937\u0924\u094D\u0930\u093F\u092F"},
   };
   for (const TCase& c : cases) EXPECT_EQ(rtl::ShownName(c.Name), c.Shown);
+}
+
+// Two names that one folder can hold show differently, however little
+// tells them apart.
+TEST(ShownName, TellsApartNamesThatDifferOnlyByAHiddenCharacter) {
+  const std::u16string hidden[] = {u"\u200B", u"\u2060", u"\uFEFF", u"\u00AD", u"\u034F",
+                                   u"\u180E", u"\u115F", u"\u3164", u"\u061C", u"\U000E0020"};
+  for (const std::u16string& c : hidden)
+    EXPECT_NE(rtl::ShownName(u"ab.txt"), rtl::ShownName(u"a" + c + u"b.txt"));
 }
 
 TEST(NumberText, DecimalAndPaddedHex) {

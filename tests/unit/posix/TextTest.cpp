@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(PosixShownName, EscapesControlsSeparatorsAndBytesThatAreNotUtf8AndNothingElse) {
+TEST(PosixShownName, EscapesControlsSeparatorsBackslashesAndBytesThatAreNotUtf8) {
   struct TCase {
     std::u16string Name;
     std::u16string Shown;
@@ -24,12 +24,12 @@ TEST(PosixShownName, EscapesControlsSeparatorsAndBytesThatAreNotUtf8AndNothingEl
       {u"tab\tstays", u"tab\tstays"},
       {u"\x01\x1B[31m\x1F", u"\\x01\\x1B[31m\\x1F"},
       {u" ~\x7F", u" ~\\x7F"},
-      {u"\x80\x85\x9B\x9F\xA0\xFF", u"\\x80\\x85\\x9B\\x9F\xA0\xFF"},  // C1, then printable
+      {u"\x80\x85\x9B\x9F\xA0\xFF", u"\\u0080\\u0085\\u009B\\u009F\xA0\xFF"},  // C1, then printable
       {u"\u2027\u2028\u2029\u202A", u"\u2027\\u2028\\u2029\\u202A"},
-      {u"back\\slash\\x41", u"back\\slash\\x41"},  // a backslash is no escape
+      {u"back\\slash\\x41", u"back\\\\slash\\\\x41"},  // a backslash begins every escape
       {u"x\xDC9B" u"2J\xDC80\xDCFF", u"x\\x9B" u"2J\\x80\\xFF"},  // bytes that are not UTF-8
       {u"\xDC7F\xDD00\xD800", u"\xDC7F\xDD00\xD800"},  // surrogates the bridge never makes
-      {u"\U0001F600\uFEFF", u"\U0001F600\uFEFF"},
+      {u"\U0001F600\U00010080\xDC80", u"\U0001F600\U00010080\\x80"},  // a pair is no byte
       {u"", u""},
   };
   for (const TCase& c : cases) EXPECT_EQ(rtl::ShownName(c.Name), c.Shown);
@@ -37,10 +37,29 @@ TEST(PosixShownName, EscapesControlsSeparatorsAndBytesThatAreNotUtf8AndNothingEl
 
 TEST(PosixShownName, TakesAndGivesUtf8InItsEightBitForm) {
   EXPECT_EQ(rtl::ShownName(std::string("/tmp/a\nb\xE2\x80\xA8\xC2\x9B\xFF.txt")),
-            "/tmp/a\\nb\\u2028\\x9B\\xFF.txt");
+            "/tmp/a\\nb\\u2028\\u009B\\xFF.txt");
   EXPECT_EQ(rtl::ShownName(std::string("/tmp/x\x9B" "2J \xE2\x80\xAE")),
             "/tmp/x\\x9B" "2J \\u202E");
   EXPECT_EQ(rtl::ShownName(std::string("/tmp/\xC3\xA4 ok")), "/tmp/\xC3\xA4 ok");
+  // A surrogate written as UTF-8 is no UTF-8; a character beyond U+FFFF is.
+  EXPECT_EQ(rtl::ShownName(std::string("\xED\xA0\x80 \xF3\xA0\x80\x81 \xF0\x90\x82\x80")),
+            "\\xED\\xA0\\x80 \\U000E0001 \xF0\x90\x82\x80");
+}
+
+// Two files of one folder never show alike: a name holding a character
+// that is escaped, and one that spells that escape out.
+TEST(PosixShownName, TellsApartANameFromOneThatSpellsItsEscapesOut) {
+  const std::string pairs[][2] = {
+      {"x\x9B" "2J", "x\\x9B" "2J"},
+      {"a\nb", "a\\nb"},
+      {"r\xE2\x80\xAEgpj.txt", "r\\u202Egpj.txt"},
+      {"a\xE2\x80\x8B" "b", "a\\u200Bb"},
+      {"\xF3\xA0\x80\x81", "\\U000E0001"},
+      {"\xC2\x9B", "\x9B"},  // the C1 control, and the byte that is not UTF-8
+      {"a\\x41", "a\\\\x41"},
+  };
+  for (const auto& pair : pairs)
+    EXPECT_NE(rtl::ShownName(pair[0]), rtl::ShownName(pair[1])) << pair[0];
 }
 
 TEST(PosixLeftCharacters, CutsBetweenUtf8Characters) {

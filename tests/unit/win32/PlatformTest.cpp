@@ -64,8 +64,9 @@ bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// Windows names hold no control characters, so a shown name is the name
-// (but for the bidirectional formatting characters, escaped everywhere).
+// Windows names hold no control characters, and their backslashes are
+// separators, so a shown name is the name (but for the characters that show
+// nothing or reorder the text, escaped everywhere).
 TEST(TextRules, ShowNamesAsTheyAreAndCutByCharacters) {
   const std::u16string wide = u"a\nb\x1B\x85\u2028\xDC9B";
   EXPECT_EQ(rtl::ShownName(wide), wide);
