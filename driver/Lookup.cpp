@@ -1,7 +1,8 @@
+#include "../platform/OwnServices.h"
 #include "Lookup.h"
 
 std::u16string StripTrailingSlashW(std::u16string path) {
-  if (!path.empty() && os::IsTrailingSlash(path.back())) path.pop_back();
+  if (!path.empty() && own::IsTrailingSlash(path.back())) path.pop_back();
   return path;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/OwnServices.h"
 #include "driver/CommandLine.h"
 #include "fuzz/ShowsNothing.h"
 #include "platform/OsApi.h"
@@ -131,7 +132,7 @@ void CheckCommandLine(const std::vector<std::string>& names) {
   std::vector<char*> argv{const_cast<char*>("sumvane")};
   for (const std::string& name : names) argv.push_back(const_cast<char*>(name.c_str()));
   argv.push_back(nullptr);
-  os::StartPlatform(static_cast<int>(names.size() + 1), argv.data());
+  own::StartPlatform(static_cast<int>(names.size() + 1), argv.data());
   for (std::size_t k = 0; k < names.size(); ++k)
     if (os::posix::WideToBytes(CommandArgW(k + 1).c_str()) != names[k]) std::abort();
   if (!CommandArgW(names.size() + 1).empty()) std::abort();

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "OsApi.h"
+#include "OwnServices.h"
 
 namespace os {
 
@@ -15,8 +15,8 @@ template <class Char>
 std::size_t FileNameStart(const std::basic_string<Char>& path) {
   std::size_t start = path.size();
   const auto delimits = [](Char c) {
-    if constexpr (sizeof(Char) == 1) return IsNameDelimiter(static_cast<unsigned char>(c));
-    else return IsNameDelimiter(static_cast<WCHAR>(c));
+    if constexpr (sizeof(Char) == 1) return own::IsNameDelimiter(static_cast<unsigned char>(c));
+    else return own::IsNameDelimiter(static_cast<WCHAR>(c));
   };
   while (start > 0 && !delimits(path[start - 1])) --start;
   return start;

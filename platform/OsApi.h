@@ -1,5 +1,6 @@
 // The operating-system services Sumvane uses, declared once with their Win32
-// names. platform/posix and platform/win32 each implement all of them; the
+// names; the program's own services, which no system has under a name of
+// its own, are OwnServices.h's. platform/posix and platform/win32 each implement all of them; the
 // rest of the program sees only this header and never the real system
 // headers. Wide text is UTF-16 on both platforms. Where a service means
 // something else on POSIX than on Win32, its note here says so ("POSIX:"),
@@ -181,34 +182,15 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // The failure report's module lookup and string table. POSIX:
 // VirtualQuery fills only the two addresses, from the dynamic loader;
-// LoadStringA reads a table built into the program, whatever the instance,
-// and ProgramInstance is null.
+// LoadStringA reads a table built into the program, whatever the instance
+// (own::ProgramInstance, null there).
 SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* buffer,
                     SIZE_T length);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
-HINSTANCE ProgramInstance();
 
-// Path rules of the platform: which characters end the directory part of a
-// name, and which single trailing character a lookup drops.
-bool IsNameDelimiter(WCHAR c);
-bool IsTrailingSlash(WCHAR c);
-
-// Text rules of the platform for a name shown to the user, asked of each
-// character c of it (a code point, or a surrogate that is not part of a
-// pair): the byte of the name that c stands for, spelled as that byte, or
-// -1 when c is a character; and whether the platform spells the character
-// c as an escape rather than showing it (characters hidden on every
-// platform are the run-time library's to escape). Only names of the POSIX
-// layer hold control characters, backslashes, which there are no
-// separators, and bytes that are not UTF-8. Then the step from one 8-bit
-// character to the next (the end of the text steps to itself).
-int ShownNameByte(char32_t c);
-bool ShownNameEscapes(char32_t c);
+// The step from one 8-bit character to the next (the end of the text steps
+// to itself).
 LPSTR CharNextA(LPCSTR current);
-
-// The process entry of the platform: records what the platform needs from
-// the C++ entry (argv on POSIX) before any service is used.
-void StartPlatform(int argc, char** argv);
 
 }  // namespace os

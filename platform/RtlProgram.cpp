@@ -1,3 +1,4 @@
+#include "OwnServices.h"
 #include "RtlProgram.h"
 
 #include <cxxabi.h>
@@ -22,7 +23,7 @@ constexpr std::size_t kReportLimit = 1023;
 
 std::string LoadString(os::UINT id, const char* fallback) {
   char buffer[256];
-  const int length = os::LoadStringA(os::ProgramInstance(), id, buffer,
+  const int length = os::LoadStringA(own::ProgramInstance(), id, buffer,
                                      static_cast<int>(sizeof buffer));
   return length > 0 ? std::string(buffer, static_cast<std::size_t>(length))
                     : std::string(fallback);
@@ -106,7 +107,7 @@ std::string UnhandledFailureText(const std::string& className,
 void RunProgram(int argc, char** argv, int (*body)()) {
   int exitCode = 0;
   try {
-    os::StartPlatform(argc, argv);
+    own::StartPlatform(argc, argv);
     exitCode = body();
   } catch (...) {
     // The body's scopes have all unwound by now, so its clean-ups ran.

@@ -1,3 +1,4 @@
+#include "OwnServices.h"
 #include "RtlStrings.h"
 
 #include <climits>
@@ -85,10 +86,10 @@ std::u16string ShownName(const std::u16string& name) {
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t start = at;
     const char32_t c = NextCharacter(name, at);
-    const int byte = os::ShownNameByte(c);
+    const int byte = own::ShownNameByte(c);
     if (byte >= 0)
       shown += u"\\x" + WidenAscii(IntToHex(static_cast<std::uint64_t>(byte), 2));
-    else if (IsHiddenInNames(c) || os::ShownNameEscapes(c))
+    else if (IsHiddenInNames(c) || own::ShownNameEscapes(c))
       shown += EscapeCharacter(c);
     else
       shown.append(name, start, at - start);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../OwnServices.h"
 #include "../OsApi.h"
 #include "Buffers.h"
 
@@ -45,7 +46,15 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
   return static_cast<DWORD>(full.size());
 }
 
-bool IsNameDelimiter(WCHAR c) { return c == u'/'; }
-bool IsTrailingSlash(WCHAR c) { return c == u'/'; }
 
 }  // namespace os
+
+// The program's own services (OwnServices.h).
+namespace own {
+using namespace os;
+
+bool IsNameDelimiter(WCHAR c) { return c == u'/'; }
+
+bool IsTrailingSlash(WCHAR c) { return c == u'/'; }
+
+}  // namespace own

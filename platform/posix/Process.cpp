@@ -10,6 +10,7 @@
 #include <ctime>
 #include <string>
 
+#include "../OwnServices.h"
 #include "../OsApi.h"
 #include "../StringTable.h"
 #include "Buffers.h"
@@ -45,11 +46,6 @@ std::u16string BuildCommandLine(int argc, char** argv) {
 
 }  // namespace
 
-void StartPlatform(int argc, char** argv) {
-  posix::OpenStandardStreams();
-  posix::AnswerUsageOption(argc, argv);
-  commandLine = BuildCommandLine(argc, argv);
-}
 
 LPCWSTR GetCommandLineW() { return commandLine.c_str(); }
 
@@ -67,7 +63,6 @@ void Sleep(DWORD milliseconds) {
   }
 }
 
-HINSTANCE ProgramInstance() { return nullptr; }
 
 SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* buffer,
                     SIZE_T length) {
@@ -105,3 +100,17 @@ int LoadStringA(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int bufferMax) {
 }
 
 }  // namespace os
+
+// The program's own services (OwnServices.h).
+namespace own {
+using namespace os;
+
+void StartPlatform(int argc, char** argv) {
+  posix::OpenStandardStreams();
+  posix::AnswerUsageOption(argc, argv);
+  commandLine = BuildCommandLine(argc, argv);
+}
+
+HINSTANCE ProgramInstance() { return nullptr; }
+
+}  // namespace own

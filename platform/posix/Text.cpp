@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "../OwnServices.h"
 #include "../OsApi.h"
 #include "Names.h"
 
@@ -44,6 +45,24 @@ int MultiByteToWideChar(UINT /*codePage*/, DWORD /*flags*/, LPCSTR multiByteText
   return Deliver(wide, wideText, wideLength);
 }
 
+
+
+// One UTF-8 sequence, or one byte that begins none: the bridge gives such a
+// byte a character of its own.
+LPSTR CharNextA(LPCSTR current) {
+  if (*current == '\0') return const_cast<LPSTR>(current);
+  char32_t codePoint = 0;
+  const std::size_t length = posix::Utf8SequenceLength(
+      reinterpret_cast<const unsigned char*>(current), strnlen(current, 4), codePoint);
+  return const_cast<LPSTR>(current + (length == 0 ? 1 : length));
+}
+
+}  // namespace os
+
+// The program's own services (OwnServices.h).
+namespace own {
+using namespace os;
+
 // A byte that is not UTF-8 would reach the terminal as itself, the 8-bit
 // controls among them, so it is spelled as the byte its surrogate stands for.
 int ShownNameByte(char32_t c) {
@@ -61,14 +80,4 @@ bool ShownNameEscapes(char32_t c) {
          c == 0x2029 || c == U'\\';
 }
 
-// One UTF-8 sequence, or one byte that begins none: the bridge gives such a
-// byte a character of its own.
-LPSTR CharNextA(LPCSTR current) {
-  if (*current == '\0') return const_cast<LPSTR>(current);
-  char32_t codePoint = 0;
-  const std::size_t length = posix::Utf8SequenceLength(
-      reinterpret_cast<const unsigned char*>(current), strnlen(current, 4), codePoint);
-  return const_cast<LPSTR>(current + (length == 0 ? 1 : length));
-}
-
-}  // namespace os
+}  // namespace own

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../OwnServices.h"
 #include "LongPaths.h"
 #include "Win32.h"
 
@@ -46,7 +47,15 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
   return length;
 }
 
-bool IsNameDelimiter(WCHAR c) { return c == u'\\' || c == u':'; }
-bool IsTrailingSlash(WCHAR c) { return c == u'\\'; }
 
 }  // namespace os
+
+// The program's own services (OwnServices.h).
+namespace own {
+using namespace os;
+
+bool IsNameDelimiter(WCHAR c) { return c == u'\\' || c == u':'; }
+
+bool IsTrailingSlash(WCHAR c) { return c == u'\\'; }
+
+}  // namespace own

@@ -1,11 +1,10 @@
 // The process on Windows: the system's command line, the program's own
 // module and string table, and its end.
+#include "../OwnServices.h"
 #include "Win32.h"
 
 namespace os {
 
-// The system keeps the command line itself; argv adds nothing to it.
-void StartPlatform(int /*argc*/, char** /*argv*/) {}
 
 LPCWSTR GetCommandLineW() { return reinterpret_cast<LPCWSTR>(::GetCommandLineW()); }
 
@@ -13,7 +12,6 @@ void ExitProcess(UINT exitCode) { ::ExitProcess(exitCode); }
 
 void Sleep(DWORD milliseconds) { ::Sleep(milliseconds); }
 
-HINSTANCE ProgramInstance() { return ::GetModuleHandleW(nullptr); }
 
 SIZE_T VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* buffer, SIZE_T length) {
   ::MEMORY_BASIC_INFORMATION info{};
@@ -39,3 +37,14 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
 }
 
 }  // namespace os
+
+// The program's own services (OwnServices.h).
+namespace own {
+using namespace os;
+
+// The system keeps the command line itself; argv adds nothing to it.
+void StartPlatform(int /*argc*/, char** /*argv*/) {}
+
+HINSTANCE ProgramInstance() { return ::GetModuleHandleW(nullptr); }
+
+}  // namespace own

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/Clipboard.h"
+#include "platform/OwnServices.h"
 
 namespace {
 
@@ -80,6 +81,14 @@ int MultiByteToWideChar(UINT, DWORD, LPCSTR, int, LPWSTR, int) {
   ADD_FAILURE() << "the clipboard step converted 8-bit text";
   return 0;
 }
+LPSTR CharNextA(LPCSTR text) {
+  ADD_FAILURE() << "the clipboard step cut a text";
+  return const_cast<LPSTR>(text + 1);
+}
+
+}  // namespace os
+
+namespace own {
 int ShownNameByte(char32_t) {
   ADD_FAILURE() << "the clipboard step showed a name";
   return -1;
@@ -88,12 +97,7 @@ bool ShownNameEscapes(char32_t) {
   ADD_FAILURE() << "the clipboard step showed a name";
   return false;
 }
-LPSTR CharNextA(LPCSTR text) {
-  ADD_FAILURE() << "the clipboard step cut a text";
-  return const_cast<LPSTR>(text + 1);
-}
-
-}  // namespace os
+}  // namespace own
 
 namespace {
 

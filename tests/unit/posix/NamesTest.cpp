@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/OwnServices.h"
 #include "driver/CommandLine.h"
 #include "platform/OsApi.h"
 #include "platform/posix/Names.h"
@@ -55,7 +56,7 @@ TEST(PosixCommandLine, IsBuiltAsTheShellBuildsItAndScansBackToTheArguments) {
   std::string after = "after";
   char* argv[] = {program.data(), spaced.data(), quoted.data(), invalid.data(),
                   empty.data(), after.data()};
-  os::StartPlatform(6, argv);
+  own::StartPlatform(6, argv);
   EXPECT_EQ(std::u16string(os::GetCommandLineW()),
             u"/usr/bin/sumvane \"a b.txt\" \"say \uF022hi\uF022\" x\xDCFF  after");
   EXPECT_EQ(CommandFilesW(),

@@ -1,0 +1,33 @@
+// The program's own platform services: what no system offers under a name
+// of its own, declared once here and implemented once per platform
+// (posix/, win32/). The file services under the reader are FileLayer.h's.
+#pragma once
+
+#include "FileLayer.h"
+#include "OsApi.h"
+
+namespace own {
+
+// Path rules of the platform: which characters end the directory part of a
+// name, and which single trailing character a lookup drops.
+bool IsNameDelimiter(os::WCHAR c);
+bool IsTrailingSlash(os::WCHAR c);
+
+// Text rules of the platform for a name shown to the user, asked of each
+// character c of it (a code point, or a surrogate that is not part of a
+// pair): the byte of the name that c stands for, spelled as that byte, or
+// -1 when c is a character; and whether the platform spells the character
+// c as an escape rather than showing it (characters hidden on every
+// platform are the run-time library's to escape). Only names of the POSIX
+// layer hold control characters, backslashes, which there are no
+// separators, and bytes that are not UTF-8.
+int ShownNameByte(char32_t c);
+bool ShownNameEscapes(char32_t c);
+
+// The process entry of the platform: records what the platform needs from
+// the C++ entry (argv on POSIX) before any service is used.
+void StartPlatform(int argc, char** argv);
+// The instance whose string table LoadStringA reads.
+os::HINSTANCE ProgramInstance();
+
+}  // namespace own
