@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -112,12 +113,13 @@ std::string ReportedPath(const std::string& path, const std::string& rest) {
   const std::size_t othersLength = CharacterCount(others);
   const std::size_t room = othersLength < kReportLimit ? kReportLimit - othersLength : 0;
   // Cut before escaping, so that no escape is split; an escape is longer
-  // than its character, so the cut shrinks until the escaped path fits.
+  // than its character, so the cut shrinks by the share the escaped path
+  // is too long until it fits.
   std::string shown = ShownName(path);
   for (std::size_t kept = room; CharacterCount(shown) > room;) {
     shown = ShownName(MiddleCut(path, kept));
     const std::size_t length = CharacterCount(shown);
-    if (length > room) kept = kept > length - room ? kept - (length - room) : 0;
+    if (length > room) kept = std::min(kept - 1, kept * room / length);
   }
   return shown;
 }
