@@ -5,6 +5,7 @@
 
 #include "../platform/OwnErrors.h"
 #include "../platform/RtlExceptions.h"
+#include "../platform/RtlProgram.h"
 #include "../platform/RtlStrings.h"
 
 namespace {
@@ -55,7 +56,9 @@ std::string SystemReason(os::DWORD code) {
 std::string FailureMessage(const char* pattern, const std::u16string& fileName,
                            os::DWORD code) {
   const std::string reason = SystemReason(code);
-  return rtl::Format(pattern, {rtl::ShownName(FullPathName(fileName)), reason});
+  return rtl::Format(pattern, {rtl::ReportedPath(FullPathName(fileName),
+                                                 rtl::Format(pattern, {"", reason})),
+                               reason});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -20,6 +21,9 @@ namespace {
 
 // In characters: a cut never splits one.
 constexpr std::size_t kReportLimit = 1023;
+// Room the report keeps for the failure's class name, which a path's
+// message does not know: the program's own names take 11.
+constexpr std::size_t kClassNameRoom = 32;
 
 std::string LoadString(os::UINT id, const char* fallback) {
   char buffer[256];
@@ -102,6 +106,23 @@ std::string UnhandledFailureText(const std::string& className,
              {className, moduleName, IntToHex(offset, 8), message,
               needsPeriod ? "." : ""});
   return LeftCharacters(text, kReportLimit);
+}
+
+std::string ReportedPath(const std::string& path, const std::string& rest) {
+  const std::string others = UnhandledFailureText(std::string(kClassNameRoom, 'E'),
+                                                  LocateFailure(nullptr).ModuleName, 0, rest);
+  const std::size_t othersLength = CharacterCount(others);
+  const std::size_t room = othersLength < kReportLimit ? kReportLimit - othersLength : 0;
+  // Cut before escaping, so that no escape is split; an escape is longer
+  // than its character, so the cut shrinks by the share the escaped path
+  // is too long until it fits.
+  std::string shown = ShownName(path);
+  for (std::size_t kept = room; CharacterCount(shown) > room;) {
+    shown = ShownName(MiddleCut(path, kept));
+    const std::size_t length = CharacterCount(shown);
+    if (length > room) kept = std::min(kept - 1, kept * room / length);
+  }
+  return shown;
 }
 
 void RunProgram(int argc, char** argv, int (*body)()) {

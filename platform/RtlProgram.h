@@ -18,4 +18,10 @@ std::string UnhandledFailureText(const std::string& className,
                                  std::uint32_t offset,
                                  const std::string& message);
 
+// A path as a failure's message names it, escaped as names are shown
+// (ShownName) and cut in its middle (MiddleCut) when the report of that
+// failure could not show it whole: so that the report, cut to its limit,
+// still shows the path's end and `rest`, the message's other text, after it.
+std::string ReportedPath(const std::string& path, const std::string& rest);
+
 }  // namespace rtl

@@ -103,14 +103,46 @@ std::string ShownName(const std::string& name) {
   return shown == wide ? name : ToAnsi(shown);
 }
 
-std::string LeftCharacters(const std::string& text, std::size_t count) {
+namespace {
+
+// Where the character that begins at `at` ends. A NUL inside the text
+// counts as one character, as the step stops there.
+std::size_t NextCharacter(const std::string& text, std::size_t at) {
+  const char* start = text.c_str() + at;
+  const std::size_t next =
+      *start == '\0' ? at + 1 : static_cast<std::size_t>(os::CharNextA(start) - text.c_str());
+  return next < text.size() ? next : text.size();
+}
+
+// Where the character after the first `count` ones begins, or the text's
+// end when it holds fewer.
+std::size_t CharacterEnd(const std::string& text, std::size_t count) {
   std::size_t end = 0;
-  for (std::size_t i = 0; i < count && end < text.size(); ++i) {
-    // A NUL inside the text counts as one character, as the step stops there.
-    const char* at = text.c_str() + end;
-    end = *at == '\0' ? end + 1 : static_cast<std::size_t>(os::CharNextA(at) - text.c_str());
-  }
-  return text.substr(0, end < text.size() ? end : text.size());
+  for (std::size_t i = 0; i < count && end < text.size(); ++i) end = NextCharacter(text, end);
+  return end;
+}
+
+}  // namespace
+
+std::string LeftCharacters(const std::string& text, std::size_t count) {
+  return text.substr(0, CharacterEnd(text, count));
+}
+
+std::size_t CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); at = NextCharacter(text, at)) ++count;
+  return count;
+}
+
+std::string MiddleCut(const std::string& text, std::size_t count) {
+  const std::size_t length = CharacterCount(text);
+  if (length <= count) return text;
+  const std::string ellipsis = ToAnsi(u"\u2026");
+  const std::size_t mark = CharacterCount(ellipsis);
+  if (count <= mark) return LeftCharacters(ellipsis, count);
+  const std::size_t head = (count - mark) / 4;
+  const std::size_t tail = count - mark - head;
+  return LeftCharacters(text, head) + ellipsis + text.substr(CharacterEnd(text, length - tail));
 }
 
 std::string Format(const std::string& pattern,

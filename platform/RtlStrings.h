@@ -38,6 +38,13 @@ std::string ShownName(const std::string& name);
 // The text's first `count` characters of the platform's code page, or the
 // whole text when it is shorter; never a part of a character.
 std::string LeftCharacters(const std::string& text, std::size_t count);
+// How many characters of the platform's code page the text holds.
+std::size_t CharacterCount(const std::string& text);
+// The text in at most `count` characters: whole when it fits, else its
+// first characters, an ellipsis and its last ones, which get three
+// quarters of the room, as the end of a path tells most. Never a part of
+// a character.
+std::string MiddleCut(const std::string& text, std::size_t count);
 
 // Fills each "%s" place of the pattern with the next argument, in order. A
 // "%p" place takes an argument too: the caller gives the address as text.

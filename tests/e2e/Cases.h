@@ -11,6 +11,9 @@
 //                hexadecimal digits of the box it read
 //   {clipboard}  the line a run that agrees ends with on this platform
 //   {reason:K}   the system's text for failure K, without its final period
+//   {elided}     in a failure's path, Linux cases only: the box may show an
+//                ellipsis in place of any part of the path from after its
+//                first character up to here; all that follows must show
 // Fixture names of Windows-only cases may hold a backslash, for a file in a
 // folder laid out before it.
 #pragma once
@@ -289,7 +292,7 @@ inline std::string ShownSingleBytes(const std::string& name) {
 // Names as the boxes show them. Names holding control characters, which
 // Linux allows: the report and the failure report show them escaped, so no
 // name can forge a line of the box or reach the terminal as a command. And
-// a failure report longer than its limit, cut between two characters.
+// a failure's path too long for its box, cut between two characters.
 inline std::vector<TCase> ShownNameCases() {
   using F = TFixture;
   const std::string header2 = "MD5 sums for 2 files:\n";
@@ -309,6 +312,10 @@ inline std::vector<TCase> ShownNameCases() {
     deepUmlauts += "/";
   }
   deepUmlauts += "missing";
+  // The path shows its start and its last folder, which is 202 characters.
+  const std::string deepUmlautsElided =
+      deepUmlauts.substr(0, deepUmlauts.size() - 208) + "{elided}" +
+      deepUmlauts.substr(deepUmlauts.size() - 208);
   return {
       {"a name holding line feeds cannot forge an agreement", kLinux,
        {{"a.txt", F::File, kAlpha}, {forged, F::File, kBeta}}, {"a.txt", forged},
@@ -346,8 +353,8 @@ inline std::vector<TCase> ShownNameCases() {
       {"the failure report shows a missing name escaped", kLinux, {},
        {"missing\n\x1B[0m\xE2\x80\xA8\\"}, TIcon::Error,
        OpenFailure("{dir}{sep}missing\\n\\x1B[0m\\u2028\\\\", "missing"), 1},
-      {"a long failure report is cut between characters", kLinux, {}, {deepUmlauts},
-       TIcon::Error, OpenFailure("{dir}{sep}" + deepUmlauts, "missing"), 1},
+      {"a failure's long path is shortened between characters", kLinux, {}, {deepUmlauts},
+       TIcon::Error, OpenFailure("{dir}{sep}" + deepUmlautsElided, "missing"), 1},
   };
 }
 
@@ -484,6 +491,11 @@ inline std::vector<TCase> HostileCases() {
   for (char level = 'a'; level < 'a' + 20; ++level) deep += std::string(200, level) + "/";
   deeper = deep;
   for (char level = 'u'; level < 'u' + 5; ++level) deeper += std::string(200, level) + "/";
+  // Too long for the failure box: it leaves out a part before the last folder.
+  const auto lastFolderShown = [](const std::string& path) {
+    return path.substr(0, path.size() - 201) + "{elided}" + path.substr(path.size() - 201);
+  };
+  const std::string deepElided = lastFolderShown(deep), deeperElided = lastFolderShown(deeper);
   // Every byte but NUL and '/', spread over four names.
   std::vector<std::string> byteNames(4);
   for (int b = 1; b < 256; ++b)
@@ -512,11 +524,12 @@ inline std::vector<TCase> HostileCases() {
        {deep + "leaf.txt"}, TIcon::Information,
        one + Digested(1, kAlphaMd5, "leaf.txt") + "\n{clipboard}", 0, kAlphaMd5Lower},
       {"a path beyond the system's limit fails the run", kLinux,
-       // Its text is longer than the box's 1,023 characters: every runner cuts
-       // the expected text of an error box to that many characters, as the
-       // box does.
+       // Its path alone is longer than the box's 1,023 characters.
        {{deeper + "leaf.txt", F::File, kAlpha}}, {deeper + "leaf.txt"}, TIcon::Error,
-       OpenFailure("{dir}{sep}" + deeper + "leaf.txt", "toolong"), 1},
+       OpenFailure("{dir}{sep}" + deeperElided + "leaf.txt", "toolong"), 1},
+      {"a missing file deep down shows its last folder, its name and the reason", kLinux,
+       {{deep + "leaf.txt", F::File, kAlpha}}, {deep + "nothere"}, TIcon::Error,
+       OpenFailure("{dir}{sep}" + deepElided + "nothere", "missing"), 1},
       {"a loop of symbolic links fails the run", kLinux,
        {{"ping", F::Symlink, "pong"}, {"pong", F::Symlink, "ping"}}, {"ping"}, TIcon::Error,
        OpenFailure("{dir}{sep}ping", "loop"), 1},

@@ -53,4 +53,33 @@ inline std::string Expand(std::string text, const std::string& dir,
   return text;
 }
 
+inline constexpr char kElided[] = "{elided}";
+inline constexpr char kEllipsis[] = "\xE2\x80\xA6";
+
+// Whether a byte of UTF-8 text begins a character.
+inline bool BeginsCharacter(const std::string& text, std::size_t at) {
+  return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+// Whether the shown text is the expected one with {elided} in it (see
+// Cases.h): the text before that place, an ellipsis standing for a part of
+// it after the first double quote's next character, then all that follows
+// the place; each part of the text between characters.
+inline bool ShowsElided(const std::string& shown, const std::string& expected) {
+  const std::size_t place = expected.find(kElided);
+  const std::string before = expected.substr(0, place);
+  const std::string after = expected.substr(place + std::string(kElided).size());
+  const std::size_t mark = shown.find(kEllipsis);
+  if (mark == std::string::npos || !shown.ends_with(after)) return false;
+  const std::string head = shown.substr(0, mark);
+  const std::size_t tailStart = mark + std::string(kEllipsis).size();
+  if (tailStart > shown.size() - after.size()) return false;
+  const std::string tail = shown.substr(tailStart, shown.size() - after.size() - tailStart);
+  const std::size_t quote = before.find('"');
+  return quote != std::string::npos && head.size() > quote + 1 &&
+         head.size() + tail.size() < before.size() && before.starts_with(head) &&
+         before.ends_with(tail) && BeginsCharacter(before, head.size()) &&
+         BeginsCharacter(before, before.size() - tail.size());
+}
+
 }  // namespace e2e

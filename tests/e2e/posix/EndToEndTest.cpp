@@ -145,23 +145,29 @@ std::string TerminalText(const std::string& text) {
 
 // What the terminal shows of an outcome: an error box's text is cut to the
 // box's limit of characters first (UTF-8 here: bytes that continue a
-// character count for none).
+// character count for none), unless it leaves a part of the path out.
 std::string ShownText(const TOutcome& outcome, const std::string& dir) {
   constexpr std::size_t kErrorBoxLimit = 1023;
   std::string text = Expand(outcome.Text, dir);
   std::size_t end = 0;
   for (std::size_t characters = 0; end < text.size(); ++end)
-    if ((static_cast<unsigned char>(text[end]) & 0xC0) != 0x80 && characters++ == kErrorBoxLimit)
-      break;
-  if (outcome.Icon == TIcon::Error) text.resize(end);
+    if (e2e::BeginsCharacter(text, end) && characters++ == kErrorBoxLimit) break;
+  if (outcome.Icon == TIcon::Error && text.find(e2e::kElided) == std::string::npos)
+    text.resize(end);
   return TerminalText(text);
+}
+
+// Whether an output is the expected text, which may leave a part out.
+bool Matches(const std::string& output, const std::string& expected) {
+  return expected.find(e2e::kElided) == std::string::npos ? output == expected
+                                                           : e2e::ShowsElided(output, expected);
 }
 
 bool Shows(const TRun& run, const TOutcome& outcome, const std::string& dir) {
   const std::string expected = ShownText(outcome, dir);
   const bool error = outcome.Icon == TIcon::Error;
-  return run.ExitCode == outcome.ExitCode && run.Out == (error ? "" : expected) &&
-         run.Err == (error ? expected : "");
+  return run.ExitCode == outcome.ExitCode && Matches(run.Out, error ? "" : expected) &&
+         Matches(run.Err, error ? expected : "");
 }
 
 // Each byte of the changing file's pattern, as the case table describes it.
@@ -508,7 +514,10 @@ TShown CheckOnce(const TCase& c) {
     const bool error = c.Icon == TIcon::Error;
     EXPECT_EQ(run.ExitCode, c.ExitCode);
     EXPECT_EQ(run.Out, error ? "" : text);
-    EXPECT_EQ(run.Err, error ? text : "");
+    if (text.find(e2e::kElided) != std::string::npos)
+      EXPECT_TRUE(Matches(run.Err, text)) << "standard error:\n" << run.Err << "\nexpected:\n" << text;
+    else
+      EXPECT_EQ(run.Err, error ? text : "");
     return TShown::Own;
   }
   if (Shows(run, expected, dir.Path())) return TShown::Own;

@@ -1,9 +1,10 @@
 // The text rules of the Linux layer: names shown with their control
 // characters and their bytes that are not UTF-8 escaped, and the failure
-// report cut between UTF-8 characters.
+// report and its paths cut between UTF-8 characters.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <string>
 
 #include "platform/OwnErrors.h"
@@ -90,6 +91,58 @@ TEST(PosixUnhandledFailureText, IsCutTo1023CharactersNotBytes) {
   for (int i = 0; i < 2000; ++i) message += "\xC3\xA4";
   const std::string text = rtl::UnhandledFailureText("E", "m", 0, message);
   EXPECT_EQ(text, prefix + message.substr(0, 2 * (1023 - prefix.size())));
+}
+
+TEST(PosixMiddleCut, KeepsTheStartAndLongerTheEndAroundAnEllipsis) {
+  struct TCase {
+    std::string Text;
+    std::size_t Count;
+    std::string Cut;
+  };
+  std::string umlauts;
+  for (int i = 0; i < 12; ++i) umlauts += "\xC3\xA4";
+  const TCase cases[] = {
+      {"abcdef", 6, "abcdef"},
+      {"abcdefghijk", 9, "ab\xE2\x80\xA6" "fghijk"},
+      {umlauts, 5, "\xC3\xA4\xE2\x80\xA6\xC3\xA4\xC3\xA4\xC3\xA4"},
+      {"abc", 1, "\xE2\x80\xA6"},
+      {"abc", 0, ""},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(rtl::MiddleCut(c.Text, c.Count), c.Cut) << c.Text;
+}
+
+// The failure report of a path too long for it shows the path's start, its
+// end with the file's name, and the reason, each escape whole, within the
+// report's limit; a path that fits is only escaped.
+TEST(PosixReportedPath, LeavesTheEndTheNameAndTheReasonInTheReport) {
+  const std::string pattern = "TFileStreamW: Cannot open file \"%s\". %s";
+  const std::string reason = "No such file or directory";
+  const auto report = [&](const std::string& path) {
+    const std::string shown = rtl::ReportedPath(path, rtl::Format(pattern, {"", reason}));
+    return rtl::UnhandledFailureText("EFOpenError", "sumvane", 0,
+                                     rtl::Format(pattern, {shown, reason}));
+  };
+  const std::string end = "/last\\x1B/nothere\". No such file or directory.\r\n";
+  std::string deep = "/start";
+  for (int i = 0; i < 40; ++i) deep += "/folder-" + std::string(100, static_cast<char>('a' + i % 26));
+  std::string bytes = "/start";
+  for (int i = 0; i < 1000; ++i) bytes += "\xFF\xC3\xA4";
+  for (const std::string& folders : {deep, bytes}) {
+    const std::string text = report(folders + "/last\x1B/nothere");
+    EXPECT_LE(rtl::CharacterCount(text), 1023u);
+    EXPECT_TRUE(text.ends_with(end)) << text;
+    EXPECT_NE(text.find("\"/start"), std::string::npos) << text;
+    const std::size_t ellipsis = text.find("\xE2\x80\xA6");
+    EXPECT_NE(ellipsis, std::string::npos) << text;
+    EXPECT_EQ(ellipsis, text.rfind("\xE2\x80\xA6")) << text;
+    // Every backslash begins a whole escape.
+    for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 1))
+      EXPECT_TRUE(std::regex_match(text.substr(at, 4), std::regex(R"(\\x[0-9A-F]{2})")))
+          << text.substr(at, 4) << " in " << text;
+  }
+  EXPECT_EQ(report("/a/b\xFF"),
+            "Exception EFOpenError in module sumvane at 00000000.\r\n"
+            "TFileStreamW: Cannot open file \"/a/b\\xFF\". No such file or directory.\r\n");
 }
 
 // Services that fill a caller's buffer cut their text to it, end it with a
