@@ -5,10 +5,17 @@
 # the source root. Fixed directories, not GNUInstallDirs': the program finds
 # its module at ../lib/sumvane from its own.
 install(TARGETS sumvane RUNTIME DESTINATION bin)
-# cmake --install lists what it puts in place in the build's
-# install_manifest.txt; the uninstall target removes that again.
+# cmake --install writes down what it put in place in the build's
+# installed/ folder, once every other rule has run: the rule is deferred to
+# the end of the top directory. The uninstall target removes that again.
+function(sumvane_record_install)
+  install(CODE "
+    set(RECORD \"${PROJECT_BINARY_DIR}/installed\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/RecordInstall.cmake\")")
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL sumvane_record_install)
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+  COMMAND ${CMAKE_COMMAND} -DRECORD=${PROJECT_BINARY_DIR}/installed
           -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
   VERBATIM)
 
@@ -80,7 +87,8 @@ foreach(file IN LISTS SUMVANE_PROGRAM_FILES)
     configure_file(\"${template}\" \"\${installed}\" @ONLY
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     ${executable}
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${installed}\")")
+    # Listed as CMake lists its own: under the prefix, without DESTDIR.
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/share/${file}\")")
 endforeach()
 
 # The metadata carries the project's version.
