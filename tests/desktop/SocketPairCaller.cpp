@@ -1,11 +1,10 @@
 // A caller that hands the program one end of a socket pair, as libraries
 // that spawn programs do for an extra channel, and reads the other end to
 // its end of file:
-//   socket-pair-caller PROGRAM ARG...  runs the program with the one end
-//       open; once the program has ended, prints "eof after N ms" (N from
-//       the program's end) or "no eof within 5000 ms", and ends with the
-//       program's exit code.
-#include <fcntl.h>
+//   socket-pair-caller FD PROGRAM ARG...  runs the program with the one end
+//       open as descriptor FD (3 or more); once the program has ended,
+//       prints "eof after N ms" (N from the program's end) or "no eof
+//       within 5000 ms", and ends with the program's exit code.
 #include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -14,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 extern char** environ;
 
@@ -41,15 +41,22 @@ bool ReadsEnd(int fd, TClock::time_point deadline) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs("usage: socket-pair-caller PROGRAM ARG...\n", stderr);
+  const int handed = argc < 3 ? -1 : std::atoi(argv[1]);
+  if (handed <= STDERR_FILENO) {
+    std::fputs("usage: socket-pair-caller FD PROGRAM ARG...\n", stderr);
     return 2;
   }
   int ends[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return 2;
-  fcntl(ends[0], F_SETFD, FD_CLOEXEC);  // the caller's own end stays here
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return 2;
+  // The caller's own end stays here; the other is the program's at FD
+  // alone, as dup2 gives the copy no close-on-exec.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], handed);
   pid_t child = 0;
-  if (posix_spawn(&child, argv[1], nullptr, nullptr, argv + 1, environ) != 0) return 2;
+  const int spawned = posix_spawn(&child, argv[2], &actions, nullptr, argv + 2, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return 2;
   close(ends[1]);
   int status = 0;
   if (waitpid(child, &status, 0) != child) return 2;
