@@ -135,13 +135,19 @@ own::CLOCK_KIND ClockOfKind(std::uint32_t kind) {
 // server's, means that no lease can be had here. False for a writer.
 bool KeepWritersOut(int fd, own::FILE_OPENED& opened) {
   IgnoreLeaseBreaks();
-  if (fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-    opened.WritersKeptOut = true;
-    return true;
-  }
+  const bool granted = fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
   const int refusal = errno;
   const std::uint32_t kind = FileSystemKind(fd);
   opened.Clock = ClockOfKind(kind);
+  // A lease sees only the opens made through this kernel: on a file system
+  // whose server takes writes of its own (FUSE, 9p, Ceph, clusters), it
+  // keeps none of those out; NFS and SMB grant one only while the server
+  // promises to call it back.
+  if (granted) {
+    opened.WritersKeptOut =
+        opened.Clock == own::CLOCK_KIND::Local || Holds(kServerLeaseFileSystems, kind);
+    return true;
+  }
   return refusal != EAGAIN || Holds(kServerLeaseFileSystems, kind);
 }
 

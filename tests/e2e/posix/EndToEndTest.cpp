@@ -71,7 +71,15 @@ TRun RunProgram(const std::string& dir, const std::vector<std::string>& command,
     if (chdir(dir.c_str()) != 0) _exit(127);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    if (!fileSystem.empty()) setenv("LD_PRELOAD", SUMVANE_FILE_SYSTEM_SHIM, 1);
+    if (!fileSystem.empty()) {
+      setenv("LD_PRELOAD", SUMVANE_FILE_SYSTEM_SHIM, 1);
+      // A sanitized program wants its run-time first; the stand-in only
+      // passes calls on, so the order does not matter to it.
+      const char* sanitizer = getenv("ASAN_OPTIONS");
+      const std::string options = std::string(sanitizer != nullptr ? sanitizer : "") +
+                                  ":verify_asan_link_order=0";
+      setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
     for (const std::string& setting : fileSystem) putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> argv;
     for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
