@@ -52,10 +52,9 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
 
 // The program's own services (OwnServices.h).
 namespace own {
-using namespace os;
 
-bool IsNameDelimiter(WCHAR c) { return c == u'\\' || c == u':'; }
+bool IsNameDelimiter(os::WCHAR c) { return c == u'\\' || c == u':'; }
 
-bool IsTrailingSlash(WCHAR c) { return c == u'\\'; }
+bool IsTrailingSlash(os::WCHAR c) { return c == u'\\'; }
 
 }  // namespace own

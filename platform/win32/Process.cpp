@@ -40,11 +40,10 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
 
 // The program's own services (OwnServices.h).
 namespace own {
-using namespace os;
 
 // The system keeps the command line itself; argv adds nothing to it.
 void StartPlatform(int /*argc*/, char** /*argv*/) {}
 
-HINSTANCE ProgramInstance() { return ::GetModuleHandleW(nullptr); }
+os::HINSTANCE ProgramInstance() { return ::GetModuleHandleW(nullptr); }
 
 }  // namespace own

@@ -25,7 +25,6 @@ LPSTR CharNextA(LPCSTR current) { return ::CharNextA(current); }
 
 // The program's own services (OwnServices.h).
 namespace own {
-using namespace os;
 
 // Windows names are UTF-16 and hold no control characters, and a backslash
 // in a path is its separator, so nothing is escaped here.
