@@ -43,6 +43,7 @@ struct TTextSize {
   int Indent;
   int Height;
   int MaxHeight;
+  bool DigestsFit;  // every digest line fits on one line
   std::vector<TWordBreak> WordBreaks;
 };
 
@@ -67,13 +68,20 @@ std::vector<TLine> WidestCandidates(const std::vector<TLine>& lines) {
 }
 
 // The widest line, but no more than a comfortable line of text or a share
-// of the screen, beyond which lines wrap.
-int TextWidth(TLineLayout& layout, const std::vector<TLine>& lines) {
+// of the screen, beyond which lines wrap; and whether the digest lines,
+// alike but for their numbers, fit.
+void TextWidth(TLineLayout& layout, const std::vector<TLine>& lines, TTextSize& size) {
   const int cap = std::min(WorkArea().width * kMaxTextShare / 100,
                            kWrapCharacters * layout.CharWidth() / PANGO_SCALE);
   int width = 0;
-  for (const TLine& line : WidestCandidates(lines)) width = std::max(width, layout.Width(line));
-  return std::min(width, cap);
+  int digestWidth = 0;
+  for (const TLine& line : WidestCandidates(lines)) {
+    const int lineWidth = layout.Width(line);
+    width = std::max(width, lineWidth);
+    if (line.Digest) digestWidth = lineWidth;
+  }
+  size.Width = std::min(width, cap);
+  size.DigestsFit = digestWidth <= size.Width;
 }
 
 // Wraps the lines as the view will: each until the text fills the pane,
@@ -82,7 +90,8 @@ void WrapLines(TLineLayout& layout, const std::vector<TLine>& lines, TTextSize& 
   for (std::size_t at = 0; at < lines.size(); ++at) {
     const TLine& line = lines[at];
     const bool filling = size.Height < size.MaxHeight;
-    if (!filling && !layout.MayBreakInWord(line, size.Width, size.Indent)) continue;
+    const bool fits = line.Digest && size.DigestsFit;
+    if (!filling && (fits || !layout.MayBreakInWord(line, size.Width, size.Indent))) continue;
     const TWrapped wrapped = layout.Wrap(line, size.Width, size.Indent);
     if (filling) size.Height += wrapped.Height;
     for (const std::size_t index : wrapped.WordBreaks)
@@ -93,7 +102,8 @@ void WrapLines(TLineLayout& layout, const std::vector<TLine>& lines, TTextSize& 
 
 TTextSize MeasureText(GtkWidget* widget, const std::vector<TLine>& lines) {
   TLineLayout layout(widget);
-  TTextSize size{TextWidth(layout, lines), 0, 0, WorkArea().height * kMaxTextShare / 100, {}};
+  TTextSize size{0, 0, 0, WorkArea().height * kMaxTextShare / 100, false, {}};
+  TextWidth(layout, lines, size);
   // A report's wrapped lines go on under the names' start.
   if (IsReport(lines))
     size.Indent = layout.Width({kNameIndent, sizeof kNameIndent - 1, 0, false});
