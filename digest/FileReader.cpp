@@ -19,7 +19,7 @@ TFileReader::TFileReader(std::u16string fileName, os::DWORD foundAttributes)
 // whose size says nothing, reads on to its first empty read, and the block
 // that takes it past the limit ends the run.
 std::uint32_t TFileReader::Read(std::uint8_t* buffer, bool tell) {
-  const auto n = static_cast<std::uint32_t>(tell ? FStream.ReadTelling(buffer, kReadBlock, FOnDisk)
+  const auto n = static_cast<std::uint32_t>(tell ? FStream.ReadTelling(buffer, kReadBlock, FFound)
                                                  : FStream.Read(buffer, kReadBlock));
   FTotal += n;
   if (FTotal > kFileSizeLimit) FStream.RaiseReadError(os::kErrorFileTooLarge);
@@ -28,6 +28,18 @@ std::uint32_t TFileReader::Read(std::uint8_t* buffer, bool tell) {
     FAtEnd = true;
   }
   return n;
+}
+
+const std::uint8_t* TFileReader::MapWhole() {
+  if (!Cached() || FAtEnd || FSize < kMapFrom) return nullptr;
+  const std::uint8_t* view = FStream.Map(FSize);
+  if (view != nullptr) FTotal = FSize;
+  return view;
+}
+
+void TFileReader::EndMapped() {
+  FStream.CheckUnchanged();
+  FAtEnd = true;
 }
 
 void TFileReader::RaiseChanged() const { FStream.RaiseReadError(os::kErrorFileChanged); }

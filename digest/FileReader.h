@@ -15,6 +15,10 @@ inline constexpr std::uint64_t kFileSizeLimit = 52428800;
 // Files are read in blocks of this many bytes: enough that the fixed cost
 // of each read is small beside the copy it makes.
 inline constexpr std::uint32_t kReadBlock = 65536;
+// Files of at least this many bytes found in the page cache are mapped
+// rather than read: there the copy a read makes costs more than the
+// mapping, below it less.
+inline constexpr std::uint64_t kMapFrom = 1 << 20;
 
 class TFileReader {
  public:
@@ -28,10 +32,22 @@ class TFileReader {
   // the total passes kFileSizeLimit, and, after the last read, when the file
   // changed since its open. Once AtEnd, the file has been read whole.
   // Asked to tell, it says in OnDisk whether that read had to wait for the
-  // disk, where the system can tell.
+  // disk, and in Cached whether its bytes were in the page cache, where the
+  // system can tell.
   std::uint32_t Read(std::uint8_t* buffer, bool tell = false);
   bool AtEnd() const { return FAtEnd; }
-  bool OnDisk() const { return FOnDisk; }
+  bool OnDisk() const { return FFound == own::CACHED_READ::NotCached; }
+  bool Cached() const { return FFound == own::CACHED_READ::Done; }
+
+  // After a first read that found the file cached, one of kMapFrom bytes
+  // or more still to be read: the whole file as a view of Size() bytes,
+  // which the caller digests in place of reading on, or null where the
+  // platform maps none (read on then). Once the view is digested, whole
+  // and under GuardMappedReads, EndMapped checks the stamp as the last read
+  // does, and the file has been read whole.
+  const std::uint8_t* MapWhole();
+  void EndMapped();
+  std::uint64_t Size() const { return FSize; }
   // The bytes read so far.
   std::uint64_t Total() const { return FTotal; }
 
@@ -48,7 +64,7 @@ class TFileReader {
   std::uint64_t FSize;
   std::uint64_t FTotal = 0;
   bool FAtEnd = false;
-  bool FOnDisk = false;
+  own::CACHED_READ FFound = own::CACHED_READ::CannotTell;
 };
 
 // Reads the file whole, through its reader, and digests what was read.

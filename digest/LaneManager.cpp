@@ -27,6 +27,7 @@ alignas(64) std::uint8_t gIdleBlocks[kReadBlock];
 enum class TPhase : std::uint8_t {
   Idle,      // no stream
   Reading,   // more reads to come
+  Mapped,    // whole blocks left in the file's view, then its last bytes
   Draining,  // read to the end, whole blocks left in Buffer
   Ending,    // the padded last blocks in Tail
 };
@@ -42,10 +43,45 @@ struct TLane {
   const std::uint8_t* Next = gIdleBlocks;
   std::size_t Blocks = 0;
   std::optional<TFileReader> Reader;
+  const std::uint8_t* View = nullptr;  // the file's, while it is mapped
   // Bytes short of a whole block, left after Next's blocks; a read that
   // comes up short of kReadBlock bytes leaves them.
   std::uint32_t Rest = 0;
   TPhase Phase = TPhase::Idle;
+};
+
+// The calls that read views, each with what it needs, for the guard.
+struct TKernelCall {
+  TLanesKernel Kernel;
+  TLaneStates* States;
+  const std::uint8_t* Blocks[kMaxLanes];
+  std::size_t Run;
+  static void Run_(void* call) {
+    auto& c = *static_cast<TKernelCall*>(call);
+    c.Kernel(*c.States, c.Blocks, c.Run);
+  }
+};
+
+struct TAloneCall {
+  std::uint32_t State[4];
+  const std::uint8_t* Blocks;
+  std::size_t Count;
+  static void Run_(void* call) {
+    auto& c = *static_cast<TAloneCall*>(call);
+    DigestCompress(c.State, c.Blocks, c.Count);
+  }
+};
+
+struct TPadCall {
+  std::uint8_t* Tail;
+  const std::uint8_t* Rest;
+  std::uint32_t Count;
+  std::uint64_t Bits;
+  std::size_t Blocks;
+  static void Run_(void* call) {
+    auto& c = *static_cast<TPadCall*>(call);
+    c.Blocks = DigestPad(c.Tail, c.Rest, c.Count, c.Bits);
+  }
 };
 
 class TLaneManager {
@@ -97,30 +133,45 @@ class TLaneManager {
         if (FLanes[i].Phase != TPhase::Idle) CompressAlone(i);
       return;
     }
-    std::size_t run = kReadBlock / 64 + 1;
-    const std::uint8_t* blocks[kMaxLanes];
+    TKernelCall call{FKernel.Compress, &FStates, {}, kReadBlock / 64 + 1};
     for (std::size_t i = 0; i < FKernel.Lanes; ++i) {
       const TLane& lane = FLanes[i];
-      blocks[i] = lane.Next;
-      if (lane.Phase != TPhase::Idle && lane.Blocks < run) run = lane.Blocks;
+      call.Blocks[i] = lane.Next;
+      if (lane.Phase != TPhase::Idle && lane.Blocks < call.Run) call.Run = lane.Blocks;
     }
-    FKernel.Compress(FStates, blocks, run);
+    // A view that faults loses its file and leaves every state as it was:
+    // the kernel stores them only at its end, so the others run again.
+    if (const std::uint8_t* faulted = own::GuardMappedReads(&TKernelCall::Run_, &call))
+      return FailMapped(faulted);
     for (std::size_t i = 0; i < FKernel.Lanes; ++i) {
       TLane& lane = FLanes[i];
       if (lane.Phase == TPhase::Idle) continue;
-      lane.Next += 64 * run;
-      lane.Blocks -= run;
+      lane.Next += 64 * call.Run;
+      lane.Blocks -= call.Run;
     }
   }
 
   void CompressAlone(std::size_t i) {
     TLane& lane = FLanes[i];
-    std::uint32_t state[4];
-    for (int w = 0; w < 4; ++w) state[w] = FStates.Word[w][i];
-    DigestCompress(state, lane.Next, lane.Blocks);
-    for (int w = 0; w < 4; ++w) FStates.Word[w][i] = state[w];
+    TAloneCall call{{}, lane.Next, lane.Blocks};
+    for (int w = 0; w < 4; ++w) call.State[w] = FStates.Word[w][i];
+    if (const std::uint8_t* faulted = own::GuardMappedReads(&TAloneCall::Run_, &call))
+      return FailMapped(faulted);
+    for (int w = 0; w < 4; ++w) FStates.Word[w][i] = call.State[w];
     lane.Next += 64 * lane.Blocks;
     lane.Blocks = 0;
+  }
+
+  // The lane whose view faulted: its file shrank while it was digested.
+  void FailMapped(const std::uint8_t* faulted) {
+    for (std::size_t i = 0; i < FKernel.Lanes; ++i)
+      if (FLanes[i].View == faulted && FLanes[i].Reader) {
+        try {
+          FLanes[i].Reader->RaiseChanged();
+        } catch (...) {
+          Fail(i, std::current_exception());
+        }
+      }
   }
 
   // Moves a lane whose blocks are all in to its next step: the next read,
@@ -130,6 +181,7 @@ class TLaneManager {
       TLane& lane = FLanes[i];
       switch (lane.Phase) {
         case TPhase::Reading: return ReadMore(lane);
+        case TPhase::Mapped: return EndMapped(lane);
         case TPhase::Draining: return Pad(lane);
         case TPhase::Ending: return Finish(i);
         case TPhase::Idle: return;
@@ -140,25 +192,52 @@ class TLaneManager {
   }
 
   // The next block of the file, behind the bytes short of a block that the
-  // last one left.
+  // last one left. Each file's first read tells whether the file is on the
+  // disk, where the files next in line are then asked for, or in the page
+  // cache, where a large one is mapped.
   void ReadMore(TLane& lane) {
     std::memmove(lane.Buffer, lane.Next, lane.Rest);
-    // Until one file is found on the disk, each file's first read tells.
-    const bool tell = !FReadingAhead && lane.Reader->Total() == 0;
-    const std::uint32_t held = lane.Rest + lane.Reader->Read(lane.Buffer + lane.Rest, tell);
-    if (tell && lane.Reader->OnDisk()) {
+    const bool first = lane.Reader->Total() == 0;
+    const std::uint32_t held = lane.Rest + lane.Reader->Read(lane.Buffer + lane.Rest, first);
+    if (first && lane.Reader->OnDisk() && !FReadingAhead) {
       FReadingAhead = true;
       ReadAhead();
+    }
+    if (first && (lane.View = lane.Reader->MapWhole()) != nullptr) {
+      const std::uint64_t size = lane.Reader->Size();
+      lane.Next = lane.View;
+      lane.Blocks = static_cast<std::size_t>(size / 64);
+      lane.Rest = static_cast<std::uint32_t>(size % 64);
+      lane.Phase = TPhase::Mapped;
+      return;
     }
     lane.Next = lane.Buffer;
     lane.Blocks = held / 64;
     lane.Rest = held % 64;
-    if (!lane.Reader->AtEnd()) return;
-    // Read whole: its file is closed now, not once its last blocks are
-    // digested, while the other lanes' reads go on.
+    if (lane.Reader->AtEnd()) EndReading(lane);
+  }
+
+  // A view digested but for its last bytes short of a block: the padding
+  // takes them from the view, under the guard; then the stamp is checked as
+  // after a last read.
+  void EndMapped(TLane& lane) {
+    TPadCall call{lane.Tail, lane.Next, lane.Rest, lane.Reader->Size() * 8, 0};
+    if (own::GuardMappedReads(&TPadCall::Run_, &call) != nullptr) lane.Reader->RaiseChanged();
+    lane.Reader->EndMapped();
+    EndReading(lane);
+    lane.Blocks = call.Blocks;
+    lane.Next = lane.Tail;
+    lane.Rest = 0;
+    lane.Phase = TPhase::Ending;
+  }
+
+  // Read whole: its file is closed now, not once its last blocks are
+  // digested, while the other lanes' reads go on.
+  void EndReading(TLane& lane) {
     lane.Length = lane.Reader->Total();
     if (auto doubt = DoubtAfterReading(*lane.Reader, lane.File)) FDoubts.push_back(*doubt);
     lane.Reader.reset();
+    lane.View = nullptr;
     lane.Phase = TPhase::Draining;
   }
 
@@ -236,6 +315,7 @@ class TLaneManager {
 
   static void Close(TLane& lane) {
     lane.Reader.reset();
+    lane.View = nullptr;
     lane.Phase = TPhase::Idle;
     lane.Next = gIdleBlocks;
     lane.Blocks = 0;

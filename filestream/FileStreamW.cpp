@@ -92,6 +92,7 @@ TFileStreamW::TFileStreamW(const TOpening& opening, std::u16string&& fileName)
 
 // Closed through the layer that opened it, so the base has none left.
 TFileStreamW::~TFileStreamW() {
+  if (FView != nullptr) own::Files().Unmap(FView, FViewSize);
   if (FHandle >= 0) own::Files().Close(FHandle);
   FHandle = os::INVALID_HANDLE_VALUE;
 }
@@ -104,17 +105,20 @@ std::int32_t TFileStreamW::Read(void* buffer, std::int32_t count) {
   return static_cast<std::int32_t>(done);
 }
 
-std::int32_t TFileStreamW::ReadTelling(void* buffer, std::int32_t count, bool& onDisk) {
-  onDisk = false;
+std::int32_t TFileStreamW::ReadTelling(void* buffer, std::int32_t count,
+                                       own::CACHED_READ& found) {
+  found = own::CACHED_READ::CannotTell;
   if (count <= 0) return 0;
   os::DWORD done = 0;
-  switch (own::Files().ReadCached(FHandle, buffer, static_cast<os::DWORD>(count), &done)) {
-    case own::CACHED_READ::Done: return static_cast<std::int32_t>(done);
-    case own::CACHED_READ::Failed: RaiseReadError(os::GetLastError());
-    case own::CACHED_READ::NotCached: onDisk = true; break;
-    case own::CACHED_READ::CannotTell: break;
-  }
+  found = own::Files().ReadCached(FHandle, buffer, static_cast<os::DWORD>(count), &done);
+  if (found == own::CACHED_READ::Failed) RaiseReadError(os::GetLastError());
+  if (found == own::CACHED_READ::Done) return static_cast<std::int32_t>(done);
   return Read(buffer, count);
+}
+
+const std::uint8_t* TFileStreamW::Map(std::uint64_t size) {
+  if (FView == nullptr && (FView = own::Files().Map(FHandle, size)) != nullptr) FViewSize = size;
+  return FView;
 }
 
 void TFileStreamW::CheckUnchanged() const {

@@ -36,8 +36,9 @@ class TFileStreamW : public rtl::TFileStream {
   std::int32_t Read(void* buffer, std::int32_t count) override;
 
   // Reads as Read does, from the page cache alone when the system can tell;
-  // onDisk then says whether the bytes had to come from the disk.
-  std::int32_t ReadTelling(void* buffer, std::int32_t count, bool& onDisk);
+  // found then says whether the bytes were there (Done) or had to come from
+  // the disk (NotCached), or that the system cannot tell.
+  std::int32_t ReadTelling(void* buffer, std::int32_t count, own::CACHED_READ& found);
 
   // Raises EFReadError when the open file's stamp now differs from the one
   // taken at the open: what was read may mix states the file was in.
@@ -49,6 +50,10 @@ class TFileStreamW : public rtl::TFileStream {
   // prove.
   const own::FILE_OPENED& Opened() const { return FOpened; }
   std::uint64_t OpenedSize() const { return FOpened.Stamp.Size; }
+  // The file's first size bytes as a view, null where the platform maps
+  // none; unmapped with the stream.
+  const std::uint8_t* Map(std::uint64_t size);
+
   // Whether writers are still kept out, as they were at the open.
   bool WritersKeptOut() const;
   // Whose clock stamps the file.
@@ -66,4 +71,6 @@ class TFileStreamW : public rtl::TFileStream {
 
   std::u16string FFileName;
   own::FILE_OPENED FOpened;
+  const std::uint8_t* FView = nullptr;
+  std::uint64_t FViewSize = 0;
 };

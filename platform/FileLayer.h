@@ -92,6 +92,12 @@ struct TFileLayer {
   // and that holds no wildcard, so that a FIFO's writer keeps waiting.
   // POSIX: open, POSIX_FADV_WILLNEED, close. Win32: nothing.
   void (*ReadAhead)(os::LPCWSTR fileName, os::DWORD foundAttributes);
+  // The open file's first size bytes as a read-only view, or null where
+  // the platform maps none. A view of a file that shrinks faults where it
+  // has no bytes left: it is read only under GuardMappedReads. POSIX:
+  // mmap. Win32: none.
+  const std::uint8_t* (*Map)(os::HANDLE file, std::uint64_t size);
+  void (*Unmap)(const std::uint8_t* view, std::uint64_t size);
   os::BOOL (*Close)(os::HANDLE file);
   // The stamp again: only its size and times, as the identity of an open
   // handle's file cannot change.
@@ -116,6 +122,12 @@ inline const TFileLayer& Files() { return *gFileLayer; }
 // 10 ms elsewhere (exFAT, or the timer tick older kernels stamp by), and
 // the tick of 10 ms on top of either.
 std::int64_t StampWindow(const FILE_STAMP& stamp, std::int64_t unitsPerSecond);
+
+// Runs body(context). A fault reading one of the live views of Map (the
+// file shrank under it) ends body there and gives that view; any other
+// fault ends the process as it would without the guard. Null when body
+// ran to its end. Whatever body wrote before the fault may be half done.
+const std::uint8_t* GuardMappedReads(void (*body)(void*), void* context);
 
 // Whether the code says only that no handle was free, in the process or in
 // the system, so that an open may succeed once another handle is closed.

@@ -367,7 +367,13 @@ BOOL CloseHandle(HANDLE object) {
 
 }  // namespace os
 
+namespace os::posix {
+const std::uint8_t* MapFile(HANDLE file, std::uint64_t size);
+void UnmapFile(const std::uint8_t* view, std::uint64_t size);
+}  // namespace os::posix
+
 const own::TFileLayer own::kSystemFiles = {
-    os::OpenFoundFile,  os::ReadFileOnly, os::ReadCached, os::ReadAhead, os::CloseHandle,
+    os::OpenFoundFile,  os::ReadFileOnly, os::ReadCached, os::ReadAhead,
+    os::posix::MapFile, os::posix::UnmapFile, os::CloseHandle,
     os::RefreshStamp,   os::LeaseStillHeld, os::ClockOf, os::StampClock, os::Sleep,
 };

@@ -140,6 +140,11 @@ own::CACHED_READ ReadCached(HANDLE /*file*/, LPVOID /*buffer*/, DWORD /*bytesToR
 
 void ReadAhead(LPCWSTR /*fileName*/, DWORD /*foundAttributes*/) {}
 
+// Reads stay reads here: a view would need a handler for in-page errors,
+// and the lanes' views of large files would fill a 32-bit address space.
+const std::uint8_t* MapFile(HANDLE /*file*/, std::uint64_t /*size*/) { return nullptr; }
+void UnmapFile(const std::uint8_t* /*view*/, std::uint64_t /*size*/) {}
+
 BOOL SharingKeepsWritersOut(HANDLE /*file*/, const own::FILE_OPENED& opened) {
   return opened.WritersKeptOut;
 }
@@ -160,8 +165,15 @@ own::STAMP_CLOCK StampClock() {
 
 }  // namespace os
 
+// No view is ever mapped, so nothing can fault in one.
+const std::uint8_t* own::GuardMappedReads(void (*body)(void*), void* context) {
+  body(context);
+  return nullptr;
+}
+
 const own::TFileLayer own::kSystemFiles = {
-    os::OpenFoundFile, os::ReadFileOnly,           os::ReadCached, os::ReadAhead,
-    os::CloseHandle,   os::RefreshStamp, os::SharingKeepsWritersOut, os::ClockOf,
-    os::StampClock,    os::Sleep,
+    os::OpenFoundFile, os::ReadFileOnly,   os::ReadCached,
+    os::ReadAhead,     os::MapFile,        os::UnmapFile,
+    os::CloseHandle,   os::RefreshStamp,   os::SharingKeepsWritersOut,
+    os::ClockOf,       os::StampClock,     os::Sleep,
 };

@@ -61,8 +61,8 @@ class TFakeFiles {
   std::size_t MostOpen = 0;
 
   TFakeFiles()
-      : FLayer{Open,           Read,    ReadCached, ReadAhead, Close, RefreshStamp,
-               WritersKeptOut, ClockOf, Clock,      Sleep} {
+      : FLayer{Open,         Read,           ReadCached, ReadAhead, Map, Unmap,
+               Close,        RefreshStamp,   WritersKeptOut,         ClockOf,   Clock, Sleep} {
     FSaved = own::gFileLayer;
     FCurrent = this;
     own::gFileLayer = &FLayer;
@@ -156,6 +156,11 @@ class TFakeFiles {
     ++found->second.AskedAhead;
     found->second.OnDisk = false;
   }
+
+  // Its files change under the reader at will, so they are read, never
+  // mapped.
+  static const std::uint8_t* Map(os::HANDLE, std::uint64_t) { return nullptr; }
+  static void Unmap(const std::uint8_t*, std::uint64_t) {}
 
   static os::BOOL Close(os::HANDLE handle) {
     OpenOf(handle).File = nullptr;

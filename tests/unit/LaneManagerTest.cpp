@@ -3,11 +3,16 @@
 // same failure (class, text and place) as the first failing file raises.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
+#include "platform/FileLayer.h"
 #include "platform/OwnErrors.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
@@ -245,6 +251,137 @@ TEST_P(LaneManagerTest, GoesOnWithFewerLanesWhenDescriptorsRunOut) {
   const TOutcome alone = OneAtATime(names);
   EXPECT_TRUE(alone.Failure.ends_with(". Too many open files")) << alone.Failure;
   EXPECT_EQ(Together(names), alone);
+}
+
+// The system's own files, counting the views it maps; asked to, a file is
+// truncated (to half its size, or to nothing) as soon as it is mapped, by
+// a user who can hold no lease on it.
+class TMappedFiles {
+ public:
+  explicit TMappedFiles(bool noLease = false,
+                        std::optional<std::uint64_t> truncateTo = std::nullopt)
+      : FLayer(own::kSystemFiles), FSaved(own::gFileLayer) {
+    FLayer.Open = Open;
+    FLayer.Map = Map;
+    own::gFileLayer = &FLayer;
+    Maps = 0;
+    NoLease = noLease;
+    TruncateTo = truncateTo;
+  }
+  TMappedFiles(const TMappedFiles&) = delete;
+  TMappedFiles& operator=(const TMappedFiles&) = delete;
+  ~TMappedFiles() { own::gFileLayer = FSaved; }
+
+  static inline int Maps = 0;
+  static inline bool NoLease = false;
+  static inline std::optional<std::uint64_t> TruncateTo;
+
+ private:
+  static os::HANDLE Open(os::LPCWSTR name, os::DWORD access, os::DWORD share, os::DWORD found,
+                         own::FILE_OPENED* opened) {
+    const os::HANDLE file = own::kSystemFiles.Open(name, access, share, found, opened);
+    if (file >= 0 && (TruncateTo || NoLease)) {
+      fcntl(static_cast<int>(file), F_SETLEASE, F_UNLCK);
+      opened->WritersKeptOut = false;
+    }
+    return file;
+  }
+  static const std::uint8_t* Map(os::HANDLE file, std::uint64_t size) {
+    const std::uint8_t* view = own::kSystemFiles.Map(file, size);
+    if (view != nullptr) ++Maps;
+    if (view != nullptr && TruncateTo) {
+      const int writer = open(("/proc/self/fd/" + std::to_string(file)).c_str(), O_WRONLY | O_CLOEXEC);
+      EXPECT_EQ(ftruncate(writer, static_cast<off_t>(*TruncateTo)), 0);
+      close(writer);
+    }
+    return view;
+  }
+
+  own::TFileLayer FLayer;
+  const own::TFileLayer* FSaved;
+};
+
+// Files of a MiB and more, found in the page cache, are digested through
+// views of them, which the lanes read as they read the others.
+TEST_P(LaneManagerTest, LargeCachedFilesAreMappedAndDigestAsTheyRead) {
+  TTempDir dir;
+  std::vector<std::u16string> names;
+  std::vector<std::string> expected;
+  std::mt19937 random(11);
+  for (const std::uint64_t size : {kMapFrom - 1, kMapFrom, kMapFrom + 63, 3 * kMapFrom + 7,
+                                   std::uint64_t{100}, kMapFrom + 64}) {
+    const TBytes bytes = RandomMessage(random, size);
+    const std::string content(bytes.begin(), bytes.end());
+    dir.WriteFile("f" + std::to_string(size), content);
+    names.push_back(dir.Wide("f" + std::to_string(size)));
+    expected.push_back(HexOf(content.data(), content.size()));
+  }
+  const TMappedFiles mapped;
+  EXPECT_EQ(Together(names).Hex, expected);
+  EXPECT_EQ(TMappedFiles::Maps, 4);
+}
+
+// A file truncated while its view is digested ends the run as a file that
+// shrank while it was read does: the same failure, in the same place; the
+// files before it are digested, and no fault ends the process.
+TEST_P(LaneManagerTest, AMappedFileTruncatedUnderItsViewFailsAsARead) {
+  TTempDir dir;
+  dir.WriteFile("small", "abc");
+  dir.WriteFile("big", std::string(3 << 20, 'b'));
+  const std::u16string big = dir.Wide("big");
+  // The read path's failure for the same file: emptied after its first read.
+  std::string readFailure;
+  const void* readPlace = nullptr;
+  try {
+    const TMappedFiles noLease(true);
+    TFileReader reader(big);
+    std::vector<std::uint8_t> buffer(kReadBlock);
+    reader.Read(buffer.data());
+    ASSERT_EQ(truncate(dir.Path("big").c_str(), 0), 0);
+    while (!reader.AtEnd()) reader.Read(buffer.data());
+  } catch (const rtl::Exception& failure) {
+    readFailure = FailureText(failure);
+    readPlace = failure.RaiseAddress();
+  }
+  ASSERT_TRUE(readFailure.ends_with(OwnReason(os::kErrorFileChanged))) << readFailure;
+  for (const std::uint64_t to : {std::uint64_t{0}, std::uint64_t{1} << 20}) {
+    dir.WriteFile("big", std::string(3 << 20, 'b'));
+    const TMappedFiles mapped(true, to);
+    const TOutcome outcome = Together({dir.Wide("small"), big, dir.Wide("small")});
+    EXPECT_EQ(outcome.Failure, readFailure) << "truncated to " << to;
+    EXPECT_EQ(outcome.Place, readPlace);
+    EXPECT_EQ(TMappedFiles::Maps, 1);
+  }
+}
+
+// A fault outside the views, or in no guard, ends the process as ever.
+TEST(MappedViews, AFaultElsewhereStillEndsTheProcess) {
+  TTempDir dir;
+  dir.WriteFile("big", std::string(3 << 20, 'b'));
+  dir.WriteFile("other", std::string(1 << 20, 'o'));
+  for (const bool guarded : {false, true}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      // A view of the program's own first, so that its fault handler is in.
+      own::FILE_OPENED opened{};
+      const os::HANDLE file = own::Files().Open(rtl::ToWide(dir.Path("big")).c_str(),
+                                                os::GENERIC_READ, os::FILE_SHARE_READ, 0, &opened);
+      if (own::Files().Map(file, 3 << 20) == nullptr) _exit(2);
+      const int fd = open(dir.Path("other").c_str(), O_RDWR);
+      auto* other = static_cast<volatile std::uint8_t*>(
+          mmap(nullptr, 1 << 20, PROT_READ, MAP_SHARED, fd, 0));
+      if (ftruncate(fd, 0) != 0) _exit(3);
+      static volatile std::uint8_t* touched = other;
+      const auto touch = [](void*) { (void)touched[4096]; };
+      if (guarded) own::GuardMappedReads(touch, nullptr);
+      else touch(nullptr);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS)
+        << (guarded ? "guarded: " : "unguarded: ") << status;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, LaneManagerTest, testing::ValuesIn(LanesKernelIndices()),
