@@ -133,7 +133,8 @@ class TLaneManager {
         if (FLanes[i].Phase != TPhase::Idle) CompressAlone(i);
       return;
     }
-    TKernelCall call{FKernel.Compress, &FStates, {}, kReadBlock / 64 + 1};
+    // No run longer than the idle lanes' blocks, which a mapped file would allow.
+    TKernelCall call{FKernel.Compress, &FStates, {}, sizeof gIdleBlocks / 64};
     for (std::size_t i = 0; i < FKernel.Lanes; ++i) {
       const TLane& lane = FLanes[i];
       call.Blocks[i] = lane.Next;
