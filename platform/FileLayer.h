@@ -15,9 +15,10 @@ namespace own {
 // What tells one state of an open file from another: its identity, size,
 // and the times of its last write and its last change of any kind. An
 // unchanged stamp proves one state only where no write could have kept it
-// (the one-state rule, digest/OneState.h). Win32: the file index and
-// volume serial, the size of its standard information, the write and
-// change times of its basic information. POSIX: st_dev, st_ino, st_size,
+// (the one-state rule, digest/OneState.h). Win32: the file index (the
+// volume 0, as opens that keep writers out are compared within one handle
+// only), the size of its standard information, the write and change times
+// of its basic information. POSIX: st_dev, st_ino, st_size,
 // st_mtim and st_ctim in nanoseconds; pseudo-files, whose size tells
 // nothing of their content, still keep their stamps while they are read.
 struct FILE_STAMP {

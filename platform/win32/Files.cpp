@@ -5,6 +5,7 @@
 
 #include "../FileLayer.h"
 #include "../OwnErrors.h"
+#include "FileStamps.h"
 #include "LongPaths.h"
 #include "Win32.h"
 
@@ -78,34 +79,6 @@ BOOL CloseHandle(HANDLE object) { return ::CloseHandle(win32::ToSystem(object));
 
 namespace {
 
-// The size and times, which the stamp after the last read takes again:
-// the size from the file's standard information, the write time and the
-// change time, which a rename or new attributes move too, from its basic
-// information.
-BOOL RefreshStamp(HANDLE file, own::FILE_STAMP* stamp) {
-  ::FILE_STANDARD_INFO standard{};
-  ::FILE_BASIC_INFO basic{};
-  if (!::GetFileInformationByHandleEx(win32::ToSystem(file), ::FileStandardInfo, &standard,
-                                      sizeof standard) ||
-      !::GetFileInformationByHandleEx(win32::ToSystem(file), ::FileBasicInfo, &basic,
-                                      sizeof basic))
-    return FALSE;
-  stamp->Size = static_cast<std::uint64_t>(standard.EndOfFile.QuadPart);
-  stamp->WriteTime = basic.LastWriteTime.QuadPart;
-  stamp->ChangeTime = basic.ChangeTime.QuadPart;
-  return TRUE;
-}
-
-// The identity, the volume serial and file index, comes with the file's
-// record; the rest as the refreshed stamp takes it, so both read alike.
-BOOL StampAtOpen(HANDLE file, own::FILE_STAMP* stamp) {
-  ::BY_HANDLE_FILE_INFORMATION record{};
-  if (!::GetFileInformationByHandle(win32::ToSystem(file), &record)) return FALSE;
-  stamp->Volume = record.dwVolumeSerialNumber;
-  stamp->Index = static_cast<std::uint64_t>(record.nFileIndexHigh) << 32 | record.nFileIndexLow;
-  return RefreshStamp(file, stamp);
-}
-
 // The open never looks at the name before it acts, so the lookup spares it
 // nothing. A handle opened without FILE_SHARE_WRITE keeps writers out,
 // writable mapped views too, until it is closed, on network shares as well,
@@ -116,7 +89,7 @@ HANDLE OpenFoundFile(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                                   FILE_ATTRIBUTE_NORMAL, 0);
   if (file == win32::kInvalidHandle) return file;
   *opened = {};
-  if (!StampAtOpen(file, &opened->Stamp)) {
+  if (!win32::StampAtOpen(win32::ToSystem(file), &opened->Stamp)) {
     const ::DWORD reason = ::GetLastError();
     ::CloseHandle(win32::ToSystem(file));
     ::SetLastError(reason);
@@ -126,6 +99,10 @@ HANDLE OpenFoundFile(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   opened->WritersKeptOut = (shareMode & FILE_SHARE_WRITE) == 0 && (desiredAccess & GENERIC_WRITE) == 0;
   opened->Clock = opened->WritersKeptOut ? own::CLOCK_KIND::Unknown : own::CLOCK_KIND::Local;
   return file;
+}
+
+BOOL RefreshStamp(HANDLE file, own::FILE_STAMP* stamp) {
+  return win32::RefreshStamp(win32::ToSystem(file), stamp);
 }
 
 BOOL ReadFileOnly(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead) {
