@@ -200,10 +200,7 @@ class TLaneManager {
     std::memmove(lane.Buffer, lane.Next, lane.Rest);
     const bool first = lane.Reader->Total() == 0;
     const std::uint32_t held = lane.Rest + lane.Reader->Read(lane.Buffer + lane.Rest, first);
-    if (first && lane.Reader->OnDisk() && !FReadingAhead) {
-      FReadingAhead = true;
-      ReadAhead();
-    }
+    if (first) CountFirstRead(lane.Reader->OnDisk());
     if (first && (lane.View = lane.Reader->MapWhole()) != nullptr) {
       const std::uint64_t size = lane.Reader->Size();
       lane.Next = lane.View;
@@ -256,6 +253,18 @@ class TLaneManager {
     DigestEncode(FDigests[lane.File].data(), state, 16);
     Close(lane);
     Refill(i);
+  }
+
+  // Reading ahead pays once the files are on the disk, and costs an open
+  // and a close a file where they are not: it starts at the second file
+  // found on the disk, while they are at least one in eight, and not at
+  // the odd read the cache answers late.
+  void CountFirstRead(bool onDisk) {
+    ++FFirstReads;
+    if (onDisk) ++FFoundOnDisk;
+    if (FReadingAhead || FFoundOnDisk < 2 || FFoundOnDisk * 8 < FFirstReads) return;
+    FReadingAhead = true;
+    ReadAhead();
   }
 
   // Asks the disk for the files next in line, so that one thread keeps many
@@ -335,6 +344,7 @@ class TLaneManager {
   std::exception_ptr FFailure;
   std::vector<TDoubt> FDoubts;
   bool FReadingAhead = false;
+  std::size_t FFirstReads = 0, FFoundOnDisk = 0;
   std::size_t FAheadFile = 0;  // the next file to ask the disk for
 };
 

@@ -125,6 +125,19 @@ std::uint32_t FileSystemKind(int fd) {
   return fstatfs(fd, &info) == 0 ? static_cast<std::uint32_t>(info.f_type) : 0;
 }
 
+// The same, for a file on device: asked once for each run of files on one
+// device, as the files of a run mostly are, so that a file costs no call
+// of its own for it.
+std::uint32_t FileSystemKind(int fd, std::uint64_t device) {
+  static std::uint64_t lastDevice = UINT64_MAX;
+  static std::uint32_t lastKind = 0;
+  if (device != lastDevice) {
+    lastKind = FileSystemKind(fd);
+    lastDevice = device;
+  }
+  return lastKind;
+}
+
 own::CLOCK_KIND ClockOfKind(std::uint32_t kind) {
   return Holds(kForeignClockFileSystems, kind) ? own::CLOCK_KIND::Foreign
                                                : own::CLOCK_KIND::Local;
@@ -137,7 +150,7 @@ bool KeepWritersOut(int fd, own::FILE_OPENED& opened) {
   IgnoreLeaseBreaks();
   const bool granted = fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
   const int refusal = errno;
-  const std::uint32_t kind = FileSystemKind(fd);
+  const std::uint32_t kind = FileSystemKind(fd, opened.Stamp.Volume);
   opened.Clock = ClockOfKind(kind);
   // A lease sees only the opens made through this kernel: on a file system
   // whose server takes writes of its own (FUSE, 9p, Ceph, clusters), it
@@ -204,7 +217,7 @@ HANDLE OpenRegularFile(const std::string& path, DWORD desiredAccess, DWORD share
   if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0) {
     if (!KeepWritersOut(fd, opened)) return FailOpen(fd, kErrorSharingViolation);
   } else {
-    opened.Clock = ClockOfKind(FileSystemKind(fd));
+    opened.Clock = ClockOfKind(FileSystemKind(fd, opened.Stamp.Volume));
   }
   return fd;
 }
