@@ -301,10 +301,25 @@ class TMappedFiles {
   const own::TFileLayer* FSaved;
 };
 
+// Whether the system tells a read of the page cache alone (an emulator of
+// another processor may not): only then are files mapped.
+bool SystemTellsTheCache(const TTempDir& dir) {
+  dir.WriteFile("probe", "cached");
+  own::FILE_OPENED opened{};
+  const os::HANDLE file = own::kSystemFiles.Open(rtl::ToWide(dir.Path("probe")).c_str(),
+                                                 os::GENERIC_READ, os::FILE_SHARE_READ, 0, &opened);
+  char buffer[16];
+  os::DWORD done = 0;
+  const own::CACHED_READ found = own::kSystemFiles.ReadCached(file, buffer, sizeof buffer, &done);
+  own::kSystemFiles.Close(file);
+  return found != own::CACHED_READ::CannotTell;
+}
+
 // Files of a MiB and more, found in the page cache, are digested through
 // views of them, which the lanes read as they read the others.
 TEST_P(LaneManagerTest, LargeCachedFilesAreMappedAndDigestAsTheyRead) {
   TTempDir dir;
+  if (!SystemTellsTheCache(dir)) GTEST_SKIP() << "this system cannot tell the page cache";
   std::vector<std::u16string> names;
   std::vector<std::string> expected;
   std::mt19937 random(11);
@@ -326,6 +341,7 @@ TEST_P(LaneManagerTest, LargeCachedFilesAreMappedAndDigestAsTheyRead) {
 // files before it are digested, and no fault ends the process.
 TEST_P(LaneManagerTest, AMappedFileTruncatedUnderItsViewFailsAsARead) {
   TTempDir dir;
+  if (!SystemTellsTheCache(dir)) GTEST_SKIP() << "this system cannot tell the page cache";
   dir.WriteFile("small", "abc");
   dir.WriteFile("big", std::string(3 << 20, 'b'));
   const std::u16string big = dir.Wide("big");
