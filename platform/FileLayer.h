@@ -55,7 +55,8 @@ struct FILE_OPENED {
   // Whether no one could write to the file from the open on: Win32, an open
   // that shares no writing; POSIX, a read lease granted at the open.
   bool WritersKeptOut;
-  // Unknown where writers were kept out, which makes the clock matter not.
+  // Unknown where an open that kept writers out did not ask (the clock
+  // matters only where writers were not kept out, or stopped being).
   CLOCK_KIND Clock;
 };
 
