@@ -53,7 +53,8 @@ struct FILE_OPENED {
   // stamps lags the real time, in the clock's units.
   std::int64_t Window;
   // Whether no one could write to the file from the open on: Win32, an open
-  // that shares no writing; POSIX, a read lease granted at the open.
+  // that shares no writing; POSIX, a read lease granted at the open, on a
+  // local file system or one whose server sees the lease (NFS, SMB).
   bool WritersKeptOut;
   // Unknown where an open that kept writers out did not ask (the clock
   // matters only where writers were not kept out, or stopped being).
