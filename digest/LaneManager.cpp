@@ -212,7 +212,9 @@ class TLaneManager {
     lane.Next = lane.Buffer;
     lane.Blocks = held / 64;
     lane.Rest = held % 64;
-    if (lane.Reader->AtEnd()) EndReading(lane);
+    if (!lane.Reader->AtEnd()) return;
+    EndReading(lane);
+    lane.Phase = TPhase::Draining;
   }
 
   // A view digested but for its last bytes short of a block: the padding
@@ -236,7 +238,6 @@ class TLaneManager {
     if (auto doubt = DoubtAfterReading(*lane.Reader, lane.File)) FDoubts.push_back(*doubt);
     lane.Reader.reset();
     lane.View = nullptr;
-    lane.Phase = TPhase::Draining;
   }
 
   void Pad(TLane& lane) {
