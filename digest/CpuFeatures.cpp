@@ -32,12 +32,21 @@ unsigned ExtendedFeatures(std::uint64_t state, unsigned leaf1Ecx) {
   return ebx;
 }
 
+bool IsIntel() {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx)) return false;
+  // "GenuineIntel", in EBX, EDX, ECX.
+  return ebx == 0x756E6547 && edx == 0x49656E69 && ecx == 0x6C65746E;
+}
+
 }  // namespace
 
 bool CpuHasAvx512Vl() {
   const unsigned ebx = ExtendedFeatures(kAvx512State, kOsXsave);
   return (ebx & kAvx512F) != 0 && (ebx & kAvx512Vl) != 0;
 }
+
+bool CpuRunsAvx512VlChainsFast() { return IsIntel(); }
 
 bool CpuHasAvx512F() { return (ExtendedFeatures(kAvx512State, kOsXsave) & kAvx512F) != 0; }
 

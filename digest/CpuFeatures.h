@@ -6,6 +6,12 @@
 // saving the opmask and full vector registers on a context switch.
 bool CpuHasAvx512Vl();
 
+// Whether the processor runs a chain of dependent AVX-512VL operations on one
+// message faster than the portable kernel's scalar one: Intel's do. On AMD's
+// Zen 4 the single-message kernel ran at half the portable one's speed, in
+// 64-bit and 32-bit builds alike.
+bool CpuRunsAvx512VlChainsFast();
+
 // AVX-512 Foundation, with the same state saved.
 bool CpuHasAvx512F();
 

@@ -4,10 +4,10 @@
 
 namespace {
 
-template <class Kernel>
-const Kernel& Fastest(std::span<const Kernel> kernels) {
+template <class Kernel, class Runs>
+const Kernel& Fastest(std::span<const Kernel> kernels, Runs fastestHere) {
   for (const Kernel& kernel : kernels)
-    if (kernel.Supported()) return kernel;
+    if (fastestHere(kernel)) return kernel;
   return kernels.back();
 }
 
@@ -28,7 +28,10 @@ void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 }  // namespace
 
 const TDigestKernelInfo& DigestKernel() {
-  if (gKernel == nullptr) UseDigestKernel(Fastest(DigestKernels()));
+  if (gKernel == nullptr)
+    UseDigestKernel(Fastest(DigestKernels(), [](const TDigestKernelInfo& kernel) {
+      return kernel.Supported() && kernel.Outruns();
+    }));
   return *gKernel;
 }
 
@@ -43,7 +46,9 @@ void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 }
 
 const TLanesKernelInfo& LanesKernel() {
-  if (gLanesKernel == nullptr) gLanesKernel = &Fastest(LanesKernels());
+  if (gLanesKernel == nullptr)
+    gLanesKernel = &Fastest(LanesKernels(),
+                            [](const TLanesKernelInfo& kernel) { return kernel.Supported(); });
   return *gLanesKernel;
 }
 

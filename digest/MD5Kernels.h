@@ -14,7 +14,11 @@ using TDigestKernel = void (*)(std::uint32_t state[4], const std::uint8_t* block
 struct TDigestKernelInfo {
   const char* Name;
   TDigestKernel Compress;
+  // Whether the CPU runs it, and, where it does, whether it runs faster
+  // there than the kernels after it: a kernel is chosen only then, and
+  // tested wherever it runs.
   bool (*Supported)();
+  bool (*Outruns)();
 };
 
 // Every kernel built in, fastest first; the last, portable one runs anywhere.
@@ -22,7 +26,8 @@ struct TDigestKernelInfo {
 // MD5KernelsGeneric.cpp), and the build compiles the one for its target.
 std::span<const TDigestKernelInfo> DigestKernels();
 
-// The kernel in use: the first one the CPU supports, unless one was forced.
+// The kernel in use: the first one the CPU supports and runs fastest, unless
+// one was forced.
 const TDigestKernelInfo& DigestKernel();
 
 // Uses the given kernel from now on; for tests and benchmarks, which must
@@ -42,7 +47,7 @@ void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
 
 // The states of up to kMaxLanes messages compressed side by side, word w of
 // lane i in Word[w][i], so that each word of every lane is one vector.
-inline constexpr std::size_t kMaxLanes = 24;
+inline constexpr std::size_t kMaxLanes = 48;
 struct TLaneStates {
   alignas(64) std::uint32_t Word[4][kMaxLanes];
 };
@@ -58,9 +63,9 @@ struct TLanesKernelInfo {
   std::size_t Lanes;
   // Below this many streams the single-stream kernel digests them faster.
   std::size_t MinStreams;
-  // One lane's speed over the single-stream kernel's, on the CPUs measured:
-  // idle lanes cost as much as busy ones, so a batch that fits a narrower
-  // kernel whose lanes each run faster goes there.
+  // One lane's speed over the portable single-stream kernel's, on the CPUs
+  // measured: idle lanes cost as much as busy ones, so a batch that fits a
+  // narrower kernel whose lanes each run faster goes there.
   double LaneSpeed;
   TLanesKernel Compress;
   bool (*Supported)();
@@ -83,7 +88,13 @@ void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount);
 void DigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount);
+void DigestLanesAvx512x32(TLaneStates& states, const std::uint8_t* const* blocks,
+                          std::size_t blockCount);
+void DigestLanesAvx512x48(TLaneStates& states, const std::uint8_t* const* blocks,
+                          std::size_t blockCount);
 void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
                      std::size_t blockCount);
+void DigestLanesAvx2x16(TLaneStates& states, const std::uint8_t* const* blocks,
+                        std::size_t blockCount);
 void DigestLanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
                         std::size_t blockCount);

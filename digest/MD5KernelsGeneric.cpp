@@ -7,7 +7,7 @@ namespace {
 bool Always() { return true; }
 
 constexpr TDigestKernelInfo kKernels[] = {
-    {"portable", DigestCompressPortable, Always},
+    {"portable", DigestCompressPortable, Always, Always},
 };
 
 constexpr TLanesKernelInfo kLanesKernels[] = {

@@ -9,31 +9,37 @@ namespace {
 bool Always() { return true; }
 
 constexpr TDigestKernelInfo kKernels[] = {
-    {"avx512vl", DigestCompressAvx512, CpuHasAvx512Vl},
-    {"portable", DigestCompressPortable, Always},
+    {"avx512vl", DigestCompressAvx512, CpuHasAvx512Vl, CpuRunsAvx512VlChainsFast},
+    {"portable", DigestCompressPortable, Always, Always},
 };
 
-// A lane's speed over the single-stream kernel's: one of sixteen AVX-512
-// lanes runs at about 0.6, one of eight AVX2 lanes at about 0.5, one of 24
-// at about 0.4, and in the 32-bit build, whose eight vector registers make
-// the three groups spill, at about 0.23. Below the least number of streams,
-// the inverse, a stream goes faster alone. The 32-bit build keeps the same
-// order: there too AVX-512 runs three times the one group of AVX2, and
-// three groups of AVX2 1.3 times the one.
+// Lanes, the least number of streams for which the lanes beat the
+// single-stream kernel, and a lane's speed over the portable kernel's, all
+// measured on one AMD Zen 4; the order of the speeds held on a Zen 3 and an
+// Intel Xeon too.
+// The 32-bit build has eight vector registers, where the groups spill: it
+// gains less from each group, and needs more streams to gain at all.
 #if defined(__x86_64__)
-constexpr std::size_t kAvx2x24MinStreams = 3;
-constexpr double kAvx2x24LaneSpeed = 0.4;
-#else
-constexpr std::size_t kAvx2x24MinStreams = 5;
-constexpr double kAvx2x24LaneSpeed = 0.23;
-#endif
-
 constexpr TLanesKernelInfo kLanesKernels[] = {
-    {"avx512x16", 16, 2, 0.6, DigestLanesAvx512, CpuHasAvx512F},
-    {"avx2x24", 24, kAvx2x24MinStreams, kAvx2x24LaneSpeed, DigestLanesAvx2x24, CpuHasAvx2},
-    {"avx2x8", 8, 3, 0.5, DigestLanesAvx2, CpuHasAvx2},
+    {"avx512x48", 48, 3, 0.39, DigestLanesAvx512x48, CpuHasAvx512F},
+    {"avx512x32", 32, 3, 0.43, DigestLanesAvx512x32, CpuHasAvx512F},
+    {"avx512x16", 16, 2, 0.44, DigestLanesAvx512, CpuHasAvx512F},
+    {"avx2x24", 24, 3, 0.28, DigestLanesAvx2x24, CpuHasAvx2},
+    {"avx2x16", 16, 3, 0.3, DigestLanesAvx2x16, CpuHasAvx2},
+    {"avx2x8", 8, 3, 0.31, DigestLanesAvx2, CpuHasAvx2},
     {"single", 1, 1, 1, DigestLanesSingle, Always},
 };
+#else
+constexpr TLanesKernelInfo kLanesKernels[] = {
+    {"avx512x48", 48, 5, 0.21, DigestLanesAvx512x48, CpuHasAvx512F},
+    {"avx512x32", 32, 4, 0.3, DigestLanesAvx512x32, CpuHasAvx512F},
+    {"avx512x16", 16, 3, 0.43, DigestLanesAvx512, CpuHasAvx512F},
+    {"avx2x24", 24, 5, 0.22, DigestLanesAvx2x24, CpuHasAvx2},
+    {"avx2x16", 16, 5, 0.24, DigestLanesAvx2x16, CpuHasAvx2},
+    {"avx2x8", 8, 4, 0.31, DigestLanesAvx2, CpuHasAvx2},
+    {"single", 1, 1, 1, DigestLanesSingle, Always},
+};
+#endif
 
 }  // namespace
 

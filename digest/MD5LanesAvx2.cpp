@@ -1,5 +1,5 @@
 // The MD5 compression function on AVX2, one message in each 32-bit lane of
-// the ymm registers: one group of eight lanes, or three interleaved. Three
+// the ymm registers: one group of eight lanes, or two or three interleaved. Three
 // outrun two by about a third, and four spill more than they gain, in 64-bit
 // and 32-bit builds alike. Without vpternlogd and
 // vprold each auxiliary function takes two or three operations and each
@@ -52,6 +52,11 @@ struct TAvx2 {
 void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
                      std::size_t blockCount) {
   md5::CompressLanes<TAvx2>(states, blocks, blockCount);
+}
+
+void DigestLanesAvx2x16(TLaneStates& states, const std::uint8_t* const* blocks,
+                        std::size_t blockCount) {
+  md5::CompressLanes<TAvx2, 2>(states, blocks, blockCount);
 }
 
 void DigestLanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,

@@ -1,6 +1,9 @@
-// The MD5 compression function on AVX-512, sixteen independent messages at a
-// time, one in each 32-bit lane of the zmm registers: each auxiliary function
-// is one vpternlogd and each rotation one vprold.
+// The MD5 compression function on AVX-512, one message in each 32-bit lane of
+// the zmm registers: one group of sixteen lanes, or two or three interleaved.
+// Each auxiliary function is one vpternlogd and each rotation one vprold, yet
+// a step of one group still waits on the one before: on AMD's Zen 4 two
+// groups ran 1.9 times as fast as one and three 2.7 times; four gained
+// another sixth but would hold 64 files open at once.
 #include <immintrin.h>
 
 #include "MD5Lanes.h"
@@ -36,7 +39,8 @@ struct TAvx512 {
 
   template <int Round>
   static V Auxiliary(V b, V c, V d) {
-    return _mm512_ternarylogic_epi32(b, c, d, md5::TernaryTable(Round));
+    constexpr int kTable = md5::TernaryTable(Round);
+    return _mm512_ternarylogic_epi32(b, c, d, kTable);
   }
   template <int S>
   static V RotateLeft(V v) {
@@ -46,8 +50,18 @@ struct TAvx512 {
 
 }  // namespace
 
-// Callers reach it through the kernel table, only on a CPU that has it.
+// Callers reach them through the kernel table, only on a CPU that has AVX-512.
 void DigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount) {
   md5::CompressLanes<TAvx512>(states, blocks, blockCount);
+}
+
+void DigestLanesAvx512x32(TLaneStates& states, const std::uint8_t* const* blocks,
+                          std::size_t blockCount) {
+  md5::CompressLanes<TAvx512, 2>(states, blocks, blockCount);
+}
+
+void DigestLanesAvx512x48(TLaneStates& states, const std::uint8_t* const* blocks,
+                          std::size_t blockCount) {
+  md5::CompressLanes<TAvx512, 3>(states, blocks, blockCount);
 }

@@ -49,6 +49,7 @@ template <int I>
                                                                        const u32* sums) {
   constexpr int kA = md5::RoleA(I);
   constexpr int kTable = md5::TernaryTable(md5::Round(I), 1, 2, 0);
+  constexpr int kShift = md5::Shift(I);
   V& a = r[kA];
   const V b = r[(kA + 1) % 4], c = r[(kA + 2) % 4];
   V& d = r[(kA + 3) % 4];
@@ -57,7 +58,7 @@ template <int I>
   V old = d;
   __asm__("" : "+v"(next), "+v"(old));
   const V f = _mm_ternarylogic_epi32(old, b, c, kTable);
-  a = _mm_add_epi32(_mm_rol_epi32(_mm_add_epi32(a, f), md5::Shift(I)), b);
+  a = _mm_add_epi32(_mm_rol_epi32(_mm_add_epi32(a, f), kShift), b);
   d = next;
 }
 

@@ -76,13 +76,14 @@ TOutcome Together(const std::vector<std::u16string>& names) {
 
 // Files of the sizes that matter to the lanes and the reads (a block's
 // padding boundary, the read size and either side of it, several reads, a
-// few MiB) and random ones, and the names that fail, as wide names.
+// few MiB) and random ones, more than the widest kernel's lanes, and the
+// names that fail, as wide names.
 class TPool {
  public:
   explicit TPool(std::mt19937& random)
       : FMixed(random, {0, 1, 55, 56, 63, 64, 65, kReadBlock - 1, kReadBlock, kReadBlock + 1,
                         3 * kReadBlock, 100000, (3 << 20) + 7},
-               24, 70000) {
+               kMaxLanes, 70000) {
     for (const std::string& file : FMixed.Files()) FFiles.push_back(rtl::ToWide(file));
     for (const std::string& path : FMixed.Failing()) FFailing.push_back(rtl::ToWide(path));
   }

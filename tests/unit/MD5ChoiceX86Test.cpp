@@ -8,29 +8,37 @@
 
 namespace {
 
-TEST(KernelChoice, SingleMessageKernelIsAvx512VlExactlyWhenTheCpuHasIt) {
+// Only Intel's run AVX-512VL's single-message kernel faster than the
+// portable one.
+TEST(KernelChoice, SingleMessageKernelIsAvx512VlExactlyOnAnIntelCpuThatHasIt) {
   const bool avx512vl = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  EXPECT_STREQ(DigestKernel().Name, avx512vl ? "avx512vl" : "portable");
+  EXPECT_STREQ(DigestKernel().Name,
+               avx512vl && __builtin_cpu_is("intel") ? "avx512vl" : "portable");
 }
 
 TEST(KernelChoice, ManyMessageKernelIsTheFastestTheCpuHas) {
-  const char* expected = __builtin_cpu_supports("avx512f") ? "avx512x16"
+  const char* expected = __builtin_cpu_supports("avx512f") ? "avx512x48"
                          : __builtin_cpu_supports("avx2") ? "avx2x24"
                                                           : "single";
   EXPECT_STREQ(LanesKernel().Name, expected);
 }
 
-// A batch of eight fits the eight lanes of AVX2 that each run faster than
-// one of 24; one file goes alone; AVX-512's lanes outrun both.
+// A batch goes to the fewest groups that hold it, whose lanes each run
+// faster; one file goes alone; AVX-512's lanes outrun AVX2's.
 TEST(KernelChoice, ABatchGoesToTheFewerFasterLanesItFits) {
-  if (__builtin_cpu_supports("avx512f")) {
-    EXPECT_STREQ(LanesKernelFor(2).Name, "avx512x16");
-    EXPECT_STREQ(LanesKernelFor(40).Name, "avx512x16");
-  } else if (__builtin_cpu_supports("avx2")) {
-    EXPECT_STREQ(LanesKernelFor(40).Name, "avx2x24");
-    EXPECT_STREQ(LanesKernelFor(9).Name, "avx2x24");
-    EXPECT_STREQ(LanesKernelFor(8).Name, "avx2x8");
-    EXPECT_STREQ(LanesKernelFor(2).Name, "avx2x8");
+  struct TCase {
+    std::size_t Streams;
+    const char* Avx512;
+    const char* Avx2;
+  };
+  const TCase cases[] = {
+      {100, "avx512x48", "avx2x24"}, {33, "avx512x48", "avx2x24"}, {32, "avx512x32", "avx2x24"},
+      {17, "avx512x32", "avx2x24"},  {16, "avx512x16", "avx2x16"}, {9, "avx512x16", "avx2x16"},
+      {8, "avx512x16", "avx2x8"},    {2, "avx512x16", "avx2x8"},
+  };
+  for (const TCase& c : cases) {
+    if (__builtin_cpu_supports("avx512f")) EXPECT_STREQ(LanesKernelFor(c.Streams).Name, c.Avx512);
+    else if (__builtin_cpu_supports("avx2")) EXPECT_STREQ(LanesKernelFor(c.Streams).Name, c.Avx2);
   }
   EXPECT_STREQ(LanesKernelFor(1).Name, "single");
 }
