@@ -92,9 +92,15 @@ void DigestEncode(std::uint8_t* bytes, const std::uint32_t* words, std::uint32_t
   }
 }
 
+// The two upper-case hex digits of each byte, as IntToHex gives them, written
+// in place: a run's report takes one for every file.
 std::string DigestToHex(const TDigest& digest) {
-  std::string text;
-  for (const std::uint8_t byte : digest) text += rtl::IntToHex(byte, 2);
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(2 * digest.size(), '0');
+  for (std::size_t i = 0; i < digest.size(); ++i) {
+    text[2 * i] = kDigits[digest[i] >> 4];
+    text[2 * i + 1] = kDigits[digest[i] & 0xF];
+  }
   return text;
 }
 

@@ -19,10 +19,11 @@ constexpr int kIdOk = 1;
 std::string Lines(const std::string& text) {
   std::string lines;
   lines.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lines += text[i];
-  }
+  // Whole runs up to each CR LF at a time: a report has a line a file.
+  std::size_t from = 0;
+  for (std::size_t crlf; (crlf = text.find("\r\n", from)) != std::string::npos; from = crlf + 1)
+    lines.append(text, from, crlf - from);
+  lines.append(text, from, std::string::npos);
   if (lines.empty() || lines.back() != '\n') lines += '\n';
   return lines;
 }

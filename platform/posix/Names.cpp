@@ -1,5 +1,7 @@
 #include "Names.h"
 
+#include <algorithm>
+
 namespace os::posix {
 namespace {
 
@@ -100,6 +102,16 @@ std::string WideToBytes(const char16_t* wide, std::size_t length) {
   std::string bytes;
   bytes.reserve(length);
   for (std::size_t i = 0; i < length; ++i) {
+    // A run of ASCII, most of any name or report, is copied as it is.
+    std::size_t run = i;
+    while (run < length && wide[run] < 0x80) ++run;
+    if (run > i) {
+      const std::size_t at = bytes.size();
+      bytes.resize(at + (run - i));
+      std::copy(wide + i, wide + run, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+      i = run - 1;
+      continue;
+    }
     const char16_t unit = wide[i];
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     if (high && i + 1 < length && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
