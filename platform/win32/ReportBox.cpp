@@ -125,6 +125,8 @@ struct TBox {
   unsigned Type;
   HFONT Font;
   ::HWND Edit = nullptr;
+  bool Made = false;  // with every control, the edit control holding the text
+  DWORD Error = 0;    // the system's reason when not
   bool Done = false;
   bool Wheeling = false;  // a wheel turn on its way to the edit control
 };
@@ -134,7 +136,8 @@ struct TBox {
   const ::HWND control = ::CreateWindowExW(
       extendedStyle, className, nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, box,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (control != nullptr)
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }
 
@@ -231,7 +234,9 @@ void LayOut(::HWND window, const TBox& box) {
                  buttonTop, parts.Button.X, parts.Button.Y, flags);
 }
 
-void Initialize(::HWND window, TBox& box) {
+// Makes the controls and lays them out; false when the report or its OK
+// button could not be shown.
+bool MakeControls(::HWND window, TBox& box) {
   ::SetWindowTextW(window, box.Caption);
   if (const ::LPCWSTR icon = IconOf(box.Type)) {
     const ::HWND shown = AddControl(window, L"STATIC", SS_ICON, 0, kIconId, box.Font);
@@ -240,14 +245,22 @@ void Initialize(::HWND window, TBox& box) {
   box.Edit = AddControl(window, L"EDIT",
                         ES_MULTILINE | ES_READONLY | ES_NOHIDESEL | WS_VSCROLL | WS_TABSTOP,
                         WS_EX_CLIENTEDGE, kTextId, box.Font);
+  if (box.Edit == nullptr) return false;
   ::SendMessageW(box.Edit, EM_SETLIMITTEXT, 0, 0);
-  ::SetWindowTextW(box.Edit, box.Text.c_str());
+  if (!::SetWindowTextW(box.Edit, box.Text.c_str())) return false;
   const ::HWND ok =
       AddControl(window, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IDOK, box.Font);
+  if (ok == nullptr) return false;
   ::SetWindowTextW(ok, L"OK");
   ::SendMessageW(window, DM_SETDEFID, IDOK, 0);
   LayOut(window, box);
   ::SetFocus(ok);
+  return true;
+}
+
+void Initialize(::HWND window, TBox& box) {
+  box.Made = MakeControls(window, box);
+  if (!box.Made) box.Error = ::GetLastError();
 }
 
 INT_PTR CALLBACK BoxProcedure(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -327,6 +340,21 @@ struct alignas(4) TTemplate {
   WORD Title;
 };
 
+// The box with its controls; null, with the system's reason set, when it
+// could not be made whole.
+::HWND MakeBox(TBox& box) {
+  TTemplate dialog{};
+  dialog.Dialog.style = static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  dialog.Dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  const ::HWND window =
+      ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &dialog.Dialog, nullptr,
+                                   BoxProcedure, reinterpret_cast<LPARAM>(&box));
+  if (window == nullptr || box.Made) return window;
+  ::DestroyWindow(window);
+  ::SetLastError(box.Error);
+  return nullptr;
+}
+
 }  // namespace
 
 bool FitsMessageBox(const wchar_t* text) {
@@ -352,13 +380,11 @@ bool ScrollingBoxTakes(unsigned type) {
 int ScrollingMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type) {
   const TMessageFont font;
   TBox box{WithCarriageReturns(text), caption, type, font.Get()};
-  TTemplate dialog{};
-  dialog.Dialog.style = static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-  dialog.Dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  const ::HWND window =
-      ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &dialog.Dialog, nullptr,
-                                   BoxProcedure, reinterpret_cast<LPARAM>(&box));
-  if (window == nullptr) return ::MessageBoxW(nullptr, text, caption, type);
+  const ::HWND window = MakeBox(box);
+  // Failing as the system's box fails, for the caller to report: the
+  // system's box in its place would run off the screen, and fail too where
+  // the system could not make this one.
+  if (window == nullptr) return 0;
   ::MessageBeep(type & MB_ICONMASK);
   ::ShowWindow(window, SW_SHOW);
   if ((type & MB_SETFOREGROUND) != 0) ::SetForegroundWindow(window);
