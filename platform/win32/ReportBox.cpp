@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Win32.h"
 
@@ -83,9 +84,9 @@ TFontMeasures MeasuresOf(HDC context) {
 
 // The text's size when written in lines of at most `width` pixels, wrapped
 // at words when `wrap`; otherwise its widest line sets the width.
-SIZE TextSize(HDC context, const std::wstring& text, int width, bool wrap) {
+SIZE TextSize(HDC context, std::wstring_view text, int width, bool wrap) {
   RECT place{0, 0, width, 0};
-  ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &place,
+  ::DrawTextW(context, text.data(), static_cast<int>(text.size()), &place,
               DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : 0));
   return {place.right - place.left, place.bottom - place.top};
 }
@@ -160,6 +161,8 @@ struct TParts {
 // What the edit control keeps around its text at this size: its edges and
 // scroll bar, and around its format rectangle, which it lays the text out
 // in, its margins and the inset it gives that rectangle within its edges.
+// None of them depends on the text, which it has not got yet: its scroll
+// bar stays, disabled, while the text fits.
 TSize EditChromeAt(::HWND edit, TSize size) {
   ::SetWindowPos(edit, nullptr, 0, 0, size.X, size.Y,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -203,9 +206,11 @@ TSize TextArea(HDC context, const TFontMeasures& font, const std::wstring& text,
                const TParts& parts) {
   const int widest = parts.LargestEdit.X - parts.EditChrome.X;
   const int tallest = parts.LargestEdit.Y - parts.EditChrome.Y;
-  const int width =
-      std::max(std::min<int>(TextSize(context, text, 0, false).cx, widest), parts.Button.X);
-  const int height = std::min<int>(TextSize(context, text, width, true).cy, tallest);
+  const SIZE unwrapped = TextSize(context, text, 0, false);
+  const int width = std::max(std::min<int>(unwrapped.cx, widest), parts.Button.X);
+  // Where every line fits, none wraps: a long report is measured once.
+  const int tall = unwrapped.cx <= widest ? unwrapped.cy : TextSize(context, text, width, true).cy;
+  const int height = std::min(tall, tallest);
   return {width, std::max(1, height / font.LineHeight) * font.LineHeight};
 }
 
@@ -235,7 +240,9 @@ void LayOut(::HWND window, const TBox& box) {
 }
 
 // Makes the controls and lays them out; false when the report or its OK
-// button could not be shown.
+// button could not be shown. The edit control lays out all its lines again
+// whenever its text or its width changes, which for a long report takes
+// longer than all else here: it gets its text once, at its final size.
 bool MakeControls(::HWND window, TBox& box) {
   ::SetWindowTextW(window, box.Caption);
   if (const ::LPCWSTR icon = IconOf(box.Type)) {
@@ -246,14 +253,14 @@ bool MakeControls(::HWND window, TBox& box) {
                         ES_MULTILINE | ES_READONLY | ES_NOHIDESEL | WS_VSCROLL | WS_TABSTOP,
                         WS_EX_CLIENTEDGE, kTextId, box.Font);
   if (box.Edit == nullptr) return false;
-  ::SendMessageW(box.Edit, EM_SETLIMITTEXT, 0, 0);
-  if (!::SetWindowTextW(box.Edit, box.Text.c_str())) return false;
   const ::HWND ok =
       AddControl(window, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IDOK, box.Font);
   if (ok == nullptr) return false;
+  ::SendMessageW(box.Edit, EM_SETLIMITTEXT, 0, 0);
   ::SetWindowTextW(ok, L"OK");
   ::SendMessageW(window, DM_SETDEFID, IDOK, 0);
   LayOut(window, box);
+  if (!::SetWindowTextW(box.Edit, box.Text.c_str())) return false;
   ::SetFocus(ok);
   return true;
 }
@@ -364,12 +371,16 @@ bool FitsMessageBox(const wchar_t* text) {
   const RECT work = PrimaryWorkArea();
   // The system's box wraps its text at most five eighths of the screen
   // wide, or less; its caption, frame, margins and button row come on top.
-  const SIZE size = TextSize(context.Get(), text, (work.right - work.left) * 5 / 8, true);
   const int frame = ::GetSystemMetrics(SM_CYCAPTION) +
                     2 * (::GetSystemMetrics(SM_CYFIXEDFRAME) +
                          ::GetSystemMetrics(SM_CXPADDEDBORDER));
   const int around = measures.DluY(4 * kMarginDlu + kButtonHeightDlu);
-  return size.cy + frame + around <= work.bottom - work.top;
+  const int room = static_cast<int>(work.bottom - work.top) - frame - around;
+  // Each line feed starts a line of its own, so a report of more of them
+  // than the room holds needs no measuring.
+  const std::wstring_view lines(text);
+  if (std::count(lines.begin(), lines.end(), L'\n') * measures.LineHeight > room) return false;
+  return TextSize(context.Get(), lines, (work.right - work.left) * 5 / 8, true).cy <= room;
 }
 
 bool ScrollingBoxTakes(unsigned type) {
