@@ -6,6 +6,7 @@
 
 #include "../platform/AboutLines.h"
 #include "../platform/OsApi.h"
+#include "../platform/RtlExceptions.h"
 #include "../platform/RtlProgram.h"
 #include "Clipboard.h"
 #include "CommandLine.h"
@@ -38,14 +39,25 @@ std::string AboutText() {
   return text;
 }
 
+// A box the system could not show fails the run, reported as any other
+// failure: ending as if it had been read would tell nothing. Windows gives
+// 0 for such a box, Wine -1; a shown box gives the button that closed it.
+void CheckShown(int result) {
+  if (result > 0) return;
+  const os::DWORD code = os::GetLastError();
+  rtl::Raise<rtl::EOSError>(code == 0 ? std::string("Cannot show the box")
+                                      : "Cannot show the box. " + rtl::SystemReason(code));
+}
+
 void ShowAbout() {
-  os::MessageBoxA(nullptr, AboutText().c_str(), AppCaption,
-                  os::MB_SYSTEMMODAL | os::MB_ICONINFORMATION);
+  CheckShown(os::MessageBoxA(nullptr, AboutText().c_str(), AppCaption,
+                             os::MB_SYSTEMMODAL | os::MB_ICONINFORMATION));
 }
 
 void ShowReport(const TReport& report) {
   const os::UINT icon = report.AllEqual ? os::MB_ICONINFORMATION : os::MB_ICONEXCLAMATION;
-  os::MessageBoxW(nullptr, report.Text.c_str(), AppCaptionW, os::MB_SETFOREGROUND | icon);
+  CheckShown(os::MessageBoxW(nullptr, report.Text.c_str(), AppCaptionW,
+                             os::MB_SETFOREGROUND | icon));
 }
 
 int RunSumvane() {

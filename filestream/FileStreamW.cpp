@@ -38,24 +38,9 @@ std::string FullPathName(const std::u16string& fileName) {
   return length < buffer.size() ? std::string(buffer.data(), length) : std::string();
 }
 
-// The system's text for the code, without its trailing blanks, controls
-// and periods.
-std::string SystemReason(os::DWORD code) {
-  char buffer[256];
-  os::DWORD length = os::FormatMessageA(
-      os::FORMAT_MESSAGE_FROM_SYSTEM | os::FORMAT_MESSAGE_IGNORE_INSERTS |
-          os::FORMAT_MESSAGE_ARGUMENT_ARRAY,
-      nullptr, code, 0, buffer, sizeof buffer, nullptr);
-  if (length >= sizeof buffer) length = 0;
-  while (length > 0 && (static_cast<unsigned char>(buffer[length - 1]) <= 0x20 ||
-                        buffer[length - 1] == '.'))
-    --length;
-  return std::string(buffer, length);
-}
-
 std::string FailureMessage(const char* pattern, const std::u16string& fileName,
                            os::DWORD code) {
-  const std::string reason = SystemReason(code);
+  const std::string reason = rtl::SystemReason(code);
   return rtl::Format(pattern, {rtl::ReportedPath(FullPathName(fileName),
                                                  rtl::Format(pattern, {"", reason})),
                                reason});

@@ -40,6 +40,7 @@ RTL_EXCEPTION_CLASS(EStreamError, Exception);
 RTL_EXCEPTION_CLASS(EReadError, EStreamError);
 RTL_EXCEPTION_CLASS(EFileStreamError, EStreamError);
 RTL_EXCEPTION_CLASS(EFReadError, EFileStreamError);
+RTL_EXCEPTION_CLASS(EOSError, Exception);
 
 #undef RTL_EXCEPTION_CLASS
 

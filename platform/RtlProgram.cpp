@@ -125,6 +125,19 @@ std::string ReportedPath(const std::string& path, const std::string& rest) {
   return shown;
 }
 
+std::string SystemReason(std::uint32_t code) {
+  char buffer[256];
+  os::DWORD length = os::FormatMessageA(
+      os::FORMAT_MESSAGE_FROM_SYSTEM | os::FORMAT_MESSAGE_IGNORE_INSERTS |
+          os::FORMAT_MESSAGE_ARGUMENT_ARRAY,
+      nullptr, code, 0, buffer, sizeof buffer, nullptr);
+  if (length >= sizeof buffer) length = 0;
+  while (length > 0 && (static_cast<unsigned char>(buffer[length - 1]) <= 0x20 ||
+                        buffer[length - 1] == '.'))
+    --length;
+  return std::string(buffer, length);
+}
+
 void RunProgram(int argc, char** argv, int (*body)()) {
   int exitCode = 0;
   try {

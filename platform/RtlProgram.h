@@ -18,6 +18,10 @@ std::string UnhandledFailureText(const std::string& className,
                                  std::uint32_t offset,
                                  const std::string& message);
 
+// The system's text for an error code as a failure's message gives it:
+// without its trailing blanks, controls and periods.
+std::string SystemReason(std::uint32_t code);
+
 // A path as a failure's message names it, escaped as names are shown
 // (ShownName) and cut in its middle (MiddleCut) when the report of that
 // failure could not show it whole: so that the report, cut to its limit,

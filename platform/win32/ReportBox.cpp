@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Win32.h"
 
@@ -83,9 +84,9 @@ TFontMeasures MeasuresOf(HDC context) {
 
 // The text's size when written in lines of at most `width` pixels, wrapped
 // at words when `wrap`; otherwise its widest line sets the width.
-SIZE TextSize(HDC context, const std::wstring& text, int width, bool wrap) {
+SIZE TextSize(HDC context, std::wstring_view text, int width, bool wrap) {
   RECT place{0, 0, width, 0};
-  ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &place,
+  ::DrawTextW(context, text.data(), static_cast<int>(text.size()), &place,
               DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (wrap ? DT_WORDBREAK : 0));
   return {place.right - place.left, place.bottom - place.top};
 }
@@ -125,6 +126,8 @@ struct TBox {
   unsigned Type;
   HFONT Font;
   ::HWND Edit = nullptr;
+  bool Made = false;  // with every control, the edit control holding the text
+  DWORD Error = 0;    // the system's reason when not
   bool Done = false;
   bool Wheeling = false;  // a wheel turn on its way to the edit control
 };
@@ -134,7 +137,8 @@ struct TBox {
   const ::HWND control = ::CreateWindowExW(
       extendedStyle, className, nullptr, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, box,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-  ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (control != nullptr)
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return control;
 }
 
@@ -157,6 +161,8 @@ struct TParts {
 // What the edit control keeps around its text at this size: its edges and
 // scroll bar, and around its format rectangle, which it lays the text out
 // in, its margins and the inset it gives that rectangle within its edges.
+// None of them depends on the text, which it has not got yet: its scroll
+// bar stays, disabled, while the text fits.
 TSize EditChromeAt(::HWND edit, TSize size) {
   ::SetWindowPos(edit, nullptr, 0, 0, size.X, size.Y,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
@@ -200,9 +206,11 @@ TSize TextArea(HDC context, const TFontMeasures& font, const std::wstring& text,
                const TParts& parts) {
   const int widest = parts.LargestEdit.X - parts.EditChrome.X;
   const int tallest = parts.LargestEdit.Y - parts.EditChrome.Y;
-  const int width =
-      std::max(std::min<int>(TextSize(context, text, 0, false).cx, widest), parts.Button.X);
-  const int height = std::min<int>(TextSize(context, text, width, true).cy, tallest);
+  const SIZE unwrapped = TextSize(context, text, 0, false);
+  const int width = std::max(std::min<int>(unwrapped.cx, widest), parts.Button.X);
+  // Where every line fits, none wraps: a long report is measured once.
+  const int tall = unwrapped.cx <= widest ? unwrapped.cy : TextSize(context, text, width, true).cy;
+  const int height = std::min(tall, tallest);
   return {width, std::max(1, height / font.LineHeight) * font.LineHeight};
 }
 
@@ -231,7 +239,11 @@ void LayOut(::HWND window, const TBox& box) {
                  buttonTop, parts.Button.X, parts.Button.Y, flags);
 }
 
-void Initialize(::HWND window, TBox& box) {
+// Makes the controls and lays them out; false when the report or its OK
+// button could not be shown. The edit control lays out all its lines again
+// whenever its text or its width changes, which for a long report takes
+// longer than all else here: it gets its text once, at its final size.
+bool MakeControls(::HWND window, TBox& box) {
   ::SetWindowTextW(window, box.Caption);
   if (const ::LPCWSTR icon = IconOf(box.Type)) {
     const ::HWND shown = AddControl(window, L"STATIC", SS_ICON, 0, kIconId, box.Font);
@@ -240,14 +252,22 @@ void Initialize(::HWND window, TBox& box) {
   box.Edit = AddControl(window, L"EDIT",
                         ES_MULTILINE | ES_READONLY | ES_NOHIDESEL | WS_VSCROLL | WS_TABSTOP,
                         WS_EX_CLIENTEDGE, kTextId, box.Font);
-  ::SendMessageW(box.Edit, EM_SETLIMITTEXT, 0, 0);
-  ::SetWindowTextW(box.Edit, box.Text.c_str());
+  if (box.Edit == nullptr) return false;
   const ::HWND ok =
       AddControl(window, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IDOK, box.Font);
+  if (ok == nullptr) return false;
+  ::SendMessageW(box.Edit, EM_SETLIMITTEXT, 0, 0);
   ::SetWindowTextW(ok, L"OK");
   ::SendMessageW(window, DM_SETDEFID, IDOK, 0);
   LayOut(window, box);
+  if (!::SetWindowTextW(box.Edit, box.Text.c_str())) return false;
   ::SetFocus(ok);
+  return true;
+}
+
+void Initialize(::HWND window, TBox& box) {
+  box.Made = MakeControls(window, box);
+  if (!box.Made) box.Error = ::GetLastError();
 }
 
 INT_PTR CALLBACK BoxProcedure(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -327,6 +347,21 @@ struct alignas(4) TTemplate {
   WORD Title;
 };
 
+// The box with its controls; null, with the system's reason set, when it
+// could not be made whole.
+::HWND MakeBox(TBox& box) {
+  TTemplate dialog{};
+  dialog.Dialog.style = static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
+  dialog.Dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  const ::HWND window =
+      ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &dialog.Dialog, nullptr,
+                                   BoxProcedure, reinterpret_cast<LPARAM>(&box));
+  if (window == nullptr || box.Made) return window;
+  ::DestroyWindow(window);
+  ::SetLastError(box.Error);
+  return nullptr;
+}
+
 }  // namespace
 
 bool FitsMessageBox(const wchar_t* text) {
@@ -336,12 +371,16 @@ bool FitsMessageBox(const wchar_t* text) {
   const RECT work = PrimaryWorkArea();
   // The system's box wraps its text at most five eighths of the screen
   // wide, or less; its caption, frame, margins and button row come on top.
-  const SIZE size = TextSize(context.Get(), text, (work.right - work.left) * 5 / 8, true);
   const int frame = ::GetSystemMetrics(SM_CYCAPTION) +
                     2 * (::GetSystemMetrics(SM_CYFIXEDFRAME) +
                          ::GetSystemMetrics(SM_CXPADDEDBORDER));
   const int around = measures.DluY(4 * kMarginDlu + kButtonHeightDlu);
-  return size.cy + frame + around <= work.bottom - work.top;
+  const int room = static_cast<int>(work.bottom - work.top) - frame - around;
+  // Each line feed starts a line of its own, so a report of more of them
+  // than the room holds needs no measuring.
+  const std::wstring_view lines(text);
+  if (std::count(lines.begin(), lines.end(), L'\n') * measures.LineHeight > room) return false;
+  return TextSize(context.Get(), lines, (work.right - work.left) * 5 / 8, true).cy <= room;
 }
 
 bool ScrollingBoxTakes(unsigned type) {
@@ -352,13 +391,11 @@ bool ScrollingBoxTakes(unsigned type) {
 int ScrollingMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type) {
   const TMessageFont font;
   TBox box{WithCarriageReturns(text), caption, type, font.Get()};
-  TTemplate dialog{};
-  dialog.Dialog.style = static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME);
-  dialog.Dialog.dwExtendedStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  const ::HWND window =
-      ::CreateDialogIndirectParamW(::GetModuleHandleW(nullptr), &dialog.Dialog, nullptr,
-                                   BoxProcedure, reinterpret_cast<LPARAM>(&box));
-  if (window == nullptr) return ::MessageBoxW(nullptr, text, caption, type);
+  const ::HWND window = MakeBox(box);
+  // Failing as the system's box fails, for the caller to report: the
+  // system's box in its place would run off the screen, and fail too where
+  // the system could not make this one.
+  if (window == nullptr) return 0;
   ::MessageBeep(type & MB_ICONMASK);
   ::ShowWindow(window, SW_SHOW);
   if ((type & MB_SETFOREGROUND) != 0) ::SetForegroundWindow(window);

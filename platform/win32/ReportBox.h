@@ -15,7 +15,8 @@ bool FitsMessageBox(const wchar_t* text);
 bool ScrollingBoxTakes(unsigned type);
 
 // Shows the text in the scrolling box, with the caption and the icon of the
-// flags, and returns IDOK once it is closed.
+// flags, and returns IDOK once it is closed; as MessageBoxW, 0 with the
+// system's reason as the last error when the box could not be shown.
 int ScrollingMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type);
 
 }  // namespace os::win32
