@@ -1,6 +1,7 @@
 #include "Entries.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "../digest/FileReader.h"
 #include "../digest/LaneManager.h"
@@ -51,8 +52,17 @@ std::vector<TEntry> ClassifyEntries(std::vector<std::u16string> files) {
   return entries;
 }
 
+// The places are sorted and each entry then moved once: an entry is two
+// strings, a place one word, and a sort moves what it sorts many times over.
 void SortEntries(std::vector<TEntry>& entries) {
+  std::vector<std::size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
   // std::string compares its characters as unsigned bytes.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const TEntry& a, const TEntry& b) { return a.Text < b.Text; });
+  std::stable_sort(order.begin(), order.end(), [&entries](std::size_t a, std::size_t b) {
+    return entries[a].Text < entries[b].Text;
+  });
+  std::vector<TEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(entries[i]));
+  entries = std::move(sorted);
 }
