@@ -51,6 +51,8 @@ static_assert(Ascending(kDefaultIgnorable) && Ascending(kShownAsTheyAre));
 
 template <std::size_t N>
 bool InRanges(const TRange (&ranges)[N], char32_t c) {
+  // Below the first range, as every letter of most names is: no search.
+  if (c < ranges[0].First) return false;
   const TRange* after = std::upper_bound(
       std::begin(ranges), std::end(ranges), c,
       [](char32_t value, const TRange& range) { return value < range.First; });
