@@ -4,10 +4,12 @@
 
 namespace {
 
-template <class Kernel, class Runs>
-const Kernel& Fastest(std::span<const Kernel> kernels, Runs fastestHere) {
+// The first kernel of a table, listed fastest first, that the choice takes
+// here; the last one runs anywhere.
+template <class Kernel, class Takes>
+const Kernel& Fastest(std::span<const Kernel> kernels, Takes takes) {
   for (const Kernel& kernel : kernels)
-    if (fastestHere(kernel)) return kernel;
+    if (takes(kernel)) return kernel;
   return kernels.back();
 }
 
