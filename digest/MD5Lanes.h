@@ -9,7 +9,8 @@
 //
 // TOps gives the vector type V, its number of lanes kLanes (8 or 16), and
 // Load, Store, Add, Splat, UnpackLo32, UnpackHi32, UnpackLo64, UnpackHi64,
-// GatherTiles, Auxiliary<round> and RotateLeft<bits>. Its file is compiled
+// GatherTiles, AddAuxiliary<round> (a sum plus the round's function of b, c
+// and d, added in the order that waits least for b) and RotateLeft<bits>. Its file is compiled
 // for its instruction set as a whole, so these carry no target of their own,
 // and keeps TOps in an unnamed namespace, so what it instantiates here is
 // its own and no other file links to it.
@@ -63,7 +64,7 @@ template <class TOps, int I>
   constexpr int kA = RoleA(I);
   const V b = r[(kA + 1) % 4], c = r[(kA + 2) % 4], d = r[(kA + 3) % 4];
   const V sum = TOps::Add(TOps::Add(r[kA], x[kWord[I]]), TOps::Splat(kT[I]));
-  const V a = TOps::Add(sum, TOps::template Auxiliary<Round(I)>(b, c, d));
+  const V a = TOps::template AddAuxiliary<Round(I)>(sum, b, c, d);
   r[kA] = TOps::Add(TOps::template RotateLeft<Shift(I)>(a), b);
 }
 

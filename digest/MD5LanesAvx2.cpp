@@ -31,18 +31,31 @@ struct TAvx2 {
     }
   }
 
-  // F and G as a select of c or d by b or d, I with ~d formed off b's path.
+  // F as a select of c or d by b, I with ~d formed off b's path. G is
+  // (d & b) + (~d & c), the two terms sharing no bit: the one without b is
+  // added first and pinned, so that b meets one AND and one add.
   template <int Round>
-  static V Auxiliary(V b, V c, V d) {
-    if constexpr (Round == 0) return _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d)));
-    if constexpr (Round == 1) return _mm256_xor_si256(c, _mm256_and_si256(d, _mm256_xor_si256(b, c)));
-    if constexpr (Round == 2) return _mm256_xor_si256(_mm256_xor_si256(c, d), b);
+  static V AddAuxiliary(V sum, V b, V c, V d) {
+    if constexpr (Round == 0)
+      return Add(sum, _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d))));
+    if constexpr (Round == 1) {
+      V early = Add(sum, _mm256_andnot_si256(d, c));
+      __asm__("" : "+x"(early));
+      return Add(early, _mm256_and_si256(d, b));
+    }
+    if constexpr (Round == 2) return Add(sum, _mm256_xor_si256(_mm256_xor_si256(c, d), b));
     if constexpr (Round == 3)
-      return _mm256_xor_si256(c, _mm256_or_si256(b, _mm256_xor_si256(d, _mm256_set1_epi32(-1))));
+      return Add(sum, _mm256_xor_si256(c, _mm256_or_si256(b, _mm256_xor_si256(d, _mm256_set1_epi32(-1)))));
   }
+  // By 16, the halves of each lane swap places: one byte shuffle.
   template <int S>
   static V RotateLeft(V v) {
-    return _mm256_or_si256(_mm256_slli_epi32(v, S), _mm256_srli_epi32(v, 32 - S));
+    if constexpr (S == 16)
+      return _mm256_shuffle_epi8(v, _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15,
+                                                     12, 13, 2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8,
+                                                     9, 14, 15, 12, 13));
+    else
+      return _mm256_or_si256(_mm256_slli_epi32(v, S), _mm256_srli_epi32(v, 32 - S));
   }
 };
 

@@ -38,9 +38,9 @@ struct TAvx512 {
   }
 
   template <int Round>
-  static V Auxiliary(V b, V c, V d) {
+  static V AddAuxiliary(V sum, V b, V c, V d) {
     constexpr int kTable = md5::TernaryTable(Round);
-    return _mm512_ternarylogic_epi32(b, c, d, kTable);
+    return Add(sum, _mm512_ternarylogic_epi32(b, c, d, kTable));
   }
   template <int S>
   static V RotateLeft(V v) {
