@@ -4,7 +4,6 @@
 
 #include "../platform/RtlExceptions.h"
 #include "../platform/RtlStreams.h"
-#include "../platform/RtlStrings.h"
 #include "MD5Kernels.h"
 
 namespace {
