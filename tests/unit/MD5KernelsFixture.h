@@ -34,11 +34,14 @@ class TForcedFrom : public testing::TestWithParam<TParam> {
   static std::string Name(const testing::TestParamInfo<std::size_t>& info) {
     return Table()[info.param].Name;
   }
-  // Every kernel against every reference the build has.
+  // Every kernel against every reference the build has but itself: the
+  // portable kernel is a reference too.
   static auto AgainstEach() {
-    std::vector<std::size_t> references;
-    for (std::size_t i = 0; i < Md5References().size(); ++i) references.push_back(i);
-    return testing::Combine(testing::ValuesIn(Indices()), testing::ValuesIn(references));
+    std::vector<TAgainst> pairs;
+    for (std::size_t i = 0; i < Table().size(); ++i)
+      for (std::size_t r = 0; r < Md5References().size(); ++r)
+        if (std::string(Table()[i].Name) != Md5References()[r].Name) pairs.emplace_back(i, r);
+    return testing::ValuesIn(pairs);
   }
   static std::string AgainstName(const testing::TestParamInfo<TAgainst>& info) {
     return std::string(Table()[std::get<0>(info.param)].Name) + "_against_" +

@@ -43,8 +43,6 @@ class DigestKernelAgainstTest : public TForcedKernelAgainst {};
 // Every length up to four blocks, random lengths, and splits that leave
 // the whole blocks of one call at any offset of the caller's bytes.
 TEST_P(DigestKernelAgainstTest, AgreesOverLengthsAndSplits) {
-  if (&DigestKernel() == &DigestKernels().back() && Reference().Hex == PortableHex)
-    GTEST_SKIP() << "the portable kernel is its own reference";
   std::mt19937 random(64);
   std::vector<std::size_t> lengths;
   for (std::size_t n = 0; n <= 256; ++n) lengths.push_back(n);
@@ -58,6 +56,9 @@ TEST_P(DigestKernelAgainstTest, AgreesOverLengthsAndSplits) {
   }
 }
 
+// A build whose one kernel is the portable reference, and whose only
+// reference it is, has no pair to run.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DigestKernelAgainstTest);
 INSTANTIATE_TEST_SUITE_P(EveryKernel, DigestKernelAgainstTest,
                          TForcedKernelAgainst::AgainstEach(), TForcedKernelAgainst::AgainstName);
 
