@@ -212,6 +212,48 @@ class TDescriptorRoom {
   std::vector<int> FFillers;
 };
 
+// The same room kept by the file layer instead: an open past it fails as
+// one past the limit does. The sanitizers need free descriptors of their
+// own, to probe memory through a pipe, which the real limit would take.
+class TOpenRoom {
+ public:
+  explicit TOpenRoom(std::size_t count) : FLayer(own::kSystemFiles), FSaved(own::gFileLayer) {
+    Left = count;
+    FLayer.Open = Open;
+    FLayer.Close = Close;
+    own::gFileLayer = &FLayer;
+  }
+  TOpenRoom(const TOpenRoom&) = delete;
+  TOpenRoom& operator=(const TOpenRoom&) = delete;
+  ~TOpenRoom() { own::gFileLayer = FSaved; }
+
+ private:
+  static os::HANDLE Open(os::LPCWSTR name, os::DWORD access, os::DWORD share, os::DWORD found,
+                         own::FILE_OPENED* opened) {
+    if (Left == 0) {
+      os::SetLastError(EMFILE);
+      return os::INVALID_HANDLE_VALUE;
+    }
+    const os::HANDLE file = own::kSystemFiles.Open(name, access, share, found, opened);
+    if (file != os::INVALID_HANDLE_VALUE) --Left;
+    return file;
+  }
+  static os::BOOL Close(os::HANDLE file) {
+    ++Left;
+    return own::kSystemFiles.Close(file);
+  }
+
+  static inline std::size_t Left = 0;
+  own::TFileLayer FLayer;
+  const own::TFileLayer* FSaved;
+};
+
+#ifdef __SANITIZE_ADDRESS__
+using TRoom = TOpenRoom;
+#else
+using TRoom = TDescriptorRoom;
+#endif
+
 // With room for one more descriptor a lane, and not one more, many more
 // files than lanes still digest: a file is closed before the next opens.
 TEST_P(LaneManagerTest, KeepsNoMoreFilesOpenThanItHasLanes) {
@@ -233,22 +275,17 @@ TEST_P(LaneManagerTest, KeepsNoMoreFilesOpenThanItHasLanes) {
 // waits for a lane to end; only without room for a single file is it that
 // file's failure, as it is one file at a time.
 TEST_P(LaneManagerTest, GoesOnWithFewerLanesWhenDescriptorsRunOut) {
-#ifdef __SANITIZE_ADDRESS__
-  // The sanitizers probe memory through a pipe of their own; with no
-  // descriptor left they report faults that are not there.
-  GTEST_SKIP() << "needs free descriptors under the sanitizers";
-#endif
   std::mt19937 random(8);
   const TPool pool(random);
   const std::vector<std::u16string>& names = pool.Files();
   const TOutcome expected = OneAtATime(names);
   const std::size_t fewer = std::max<std::size_t>(Lanes() - 1, 1);
   for (const std::size_t count : {std::size_t{1}, std::size_t{2}, fewer}) {
-    const TDescriptorRoom room(count);
+    const TRoom room(count);
     const TOutcome outcome = Together(names);
     EXPECT_EQ(outcome, expected) << "room for " << count << ": " << outcome.Failure;
   }
-  const TDescriptorRoom none(0);
+  const TRoom none(0);
   const TOutcome alone = OneAtATime(names);
   EXPECT_TRUE(alone.Failure.ends_with(". Too many open files")) << alone.Failure;
   EXPECT_EQ(Together(names), alone);
