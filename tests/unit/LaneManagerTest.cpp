@@ -300,6 +300,7 @@ class TMappedFiles {
                         std::optional<std::uint64_t> truncateTo = std::nullopt)
       : FLayer(own::kSystemFiles), FSaved(own::gFileLayer) {
     FLayer.Open = Open;
+    FLayer.ReadCached = ReadCached;
     FLayer.Map = Map;
     own::gFileLayer = &FLayer;
     Maps = 0;
@@ -324,6 +325,18 @@ class TMappedFiles {
     }
     return file;
   }
+  // Where the system cannot tell a read of the page cache alone (an
+  // emulator of another processor may not), the files, just written, are
+  // taken as found there.
+  static own::CACHED_READ ReadCached(os::HANDLE file, os::LPVOID buffer, os::DWORD bytesToRead,
+                                     os::DWORD* bytesRead) {
+    const own::CACHED_READ found =
+        own::kSystemFiles.ReadCached(file, buffer, bytesToRead, bytesRead);
+    if (found != own::CACHED_READ::CannotTell) return found;
+    return own::kSystemFiles.Read(file, buffer, bytesToRead, bytesRead)
+               ? own::CACHED_READ::Done
+               : own::CACHED_READ::Failed;
+  }
   static const std::uint8_t* Map(os::HANDLE file, std::uint64_t size) {
     const std::uint8_t* view = own::kSystemFiles.Map(file, size);
     if (view != nullptr) ++Maps;
@@ -339,25 +352,10 @@ class TMappedFiles {
   const own::TFileLayer* FSaved;
 };
 
-// Whether the system tells a read of the page cache alone (an emulator of
-// another processor may not): only then are files mapped.
-bool SystemTellsTheCache(const TTempDir& dir) {
-  dir.WriteFile("probe", "cached");
-  own::FILE_OPENED opened{};
-  const os::HANDLE file = own::kSystemFiles.Open(rtl::ToWide(dir.Path("probe")).c_str(),
-                                                 os::GENERIC_READ, os::FILE_SHARE_READ, 0, &opened);
-  char buffer[16];
-  os::DWORD done = 0;
-  const own::CACHED_READ found = own::kSystemFiles.ReadCached(file, buffer, sizeof buffer, &done);
-  own::kSystemFiles.Close(file);
-  return found != own::CACHED_READ::CannotTell;
-}
-
 // Files of a MiB and more, found in the page cache, are digested through
 // views of them, which the lanes read as they read the others.
 TEST_P(LaneManagerTest, LargeCachedFilesAreMappedAndDigestAsTheyRead) {
   TTempDir dir;
-  if (!SystemTellsTheCache(dir)) GTEST_SKIP() << "this system cannot tell the page cache";
   std::vector<std::u16string> names;
   std::vector<std::string> expected;
   std::mt19937 random(11);
@@ -379,7 +377,6 @@ TEST_P(LaneManagerTest, LargeCachedFilesAreMappedAndDigestAsTheyRead) {
 // files before it are digested, and no fault ends the process.
 TEST_P(LaneManagerTest, AMappedFileTruncatedUnderItsViewFailsAsARead) {
   TTempDir dir;
-  if (!SystemTellsTheCache(dir)) GTEST_SKIP() << "this system cannot tell the page cache";
   dir.WriteFile("small", "abc");
   dir.WriteFile("big", std::string(3 << 20, 'b'));
   const std::u16string big = dir.Wide("big");
