@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -168,6 +167,7 @@ TEST_F(Output, ANonBlockingPipeWithASlowReaderGetsTheWholeReport) {
   EXPECT_TRUE(run.Out == expected);
 }
 
+#ifdef SUMVANE_HAS_DESKTOP
 // What descriptor fd of the process is, as its /proc entry names it.
 std::string DescriptorTarget(pid_t pid, int fd) {
   char target[256];
@@ -180,9 +180,6 @@ std::string DescriptorTarget(pid_t pid, int fd) {
 // while it connects; by then its closed standard streams must have become
 // /dev/null, or the connection would be one of them.
 TEST_F(Output, AClosedStandardStreamIsNeverTheDisplayConnection) {
-  const std::filesystem::path module =
-      std::filesystem::path(SUMVANE_PROGRAM).parent_path() / "sumvane-gtk.so";
-  if (!std::filesystem::exists(module)) GTEST_SKIP() << "no desktop module in this build";
   const std::string socketPath = FDir.Path("display");
   const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_un address{};
@@ -214,5 +211,6 @@ TEST_F(Output, AClosedStandardStreamIsNeverTheDisplayConnection) {
   ASSERT_TRUE(connected) << "the program never connected to the display";
   for (int fd = 0; fd <= 2; ++fd) EXPECT_EQ(targets[fd], "/dev/null") << "descriptor " << fd;
 }
+#endif
 
 }  // namespace
