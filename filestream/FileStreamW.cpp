@@ -108,7 +108,7 @@ const std::uint8_t* TFileStreamW::Map(std::uint64_t size) {
 
 void TFileStreamW::CheckUnchanged() const {
   own::FILE_STAMP now = FOpened.Stamp;
-  if (!own::Files().RefreshStamp(FHandle, &now)) RaiseReadError(os::GetLastError());
+  if (!own::Files().RefreshStamp(FHandle, FOpened, &now)) RaiseReadError(os::GetLastError());
   if (now != FOpened.Stamp) RaiseReadError(os::kErrorFileChanged);
 }
 

@@ -59,6 +59,10 @@ struct FILE_OPENED {
   // Unknown where an open that kept writers out did not ask (the clock
   // matters only where writers were not kept out, or stopped being).
   CLOCK_KIND Clock;
+  // POSIX: how many lease breaks the process had been told of just before
+  // its lease was taken; while the count stands, no writer has asked for
+  // the file. Win32: unused.
+  std::uint32_t LeaseBreaks;
 };
 
 // What a read of the cached part of a file found.
@@ -103,8 +107,10 @@ struct TFileLayer {
   void (*Unmap)(const std::uint8_t* view, std::uint64_t size);
   os::BOOL (*Close)(os::HANDLE file);
   // The stamp again: only its size and times, as the identity of an open
-  // handle's file cannot change.
-  os::BOOL (*RefreshStamp)(os::HANDLE file, FILE_STAMP* stamp);
+  // handle's file cannot change. POSIX: the open's stamp, unasked, while a
+  // lease on a local file system keeps every writer out and none has asked
+  // for the file since the open: nothing can have written to it.
+  os::BOOL (*RefreshStamp)(os::HANDLE file, const FILE_OPENED& opened, FILE_STAMP* stamp);
   // Whether writers are still kept out: POSIX, a lease a writer has broken
   // since the open no longer does.
   os::BOOL (*WritersKeptOut)(os::HANDLE file, const FILE_OPENED& opened);

@@ -90,17 +90,27 @@ bool FindFirstMatch(const std::string& path, std::string& match) {
   return found;
 }
 
-// A writer waiting on our lease gets a signal whose default action would end
-// the process: drop it, and let the writer wait until the file is closed.
-void IgnoreLeaseBreaks() {
-  static const bool ignored = [] {
+// How many times a writer has asked for a file we hold a lease on. The
+// kernel signals a break before the writer waits, and the writer waits
+// until the file is closed or the system's break time runs out.
+volatile std::sig_atomic_t gLeaseBreaks = 0;
+
+void CountLeaseBreak(int /*signal*/) { gLeaseBreaks = gLeaseBreaks + 1; }
+
+// The signal's default action would end the process; interrupted calls go
+// on where they were.
+void WatchLeaseBreaks() {
+  static const bool watched = [] {
     struct sigaction action {};
-    action.sa_handler = SIG_IGN;
+    action.sa_handler = CountLeaseBreak;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     return sigaction(SIGIO, &action, nullptr) == 0;
   }();
-  (void)ignored;
+  (void)watched;
 }
+
+std::uint32_t LeaseBreaks() { return static_cast<std::uint32_t>(gLeaseBreaks); }
 
 // File systems whose files a server stamps by its own clock, as
 // statfs(2) names them: NFS, SMB (three names), FUSE, 9p, Ceph, AFS (two),
@@ -147,7 +157,9 @@ own::CLOCK_KIND ClockOfKind(std::uint32_t kind) {
 // (EAGAIN) on a local file system; any other refusal, and EAGAIN from a
 // server's, means that no lease can be had here. False for a writer.
 bool KeepWritersOut(int fd, own::FILE_OPENED& opened) {
-  IgnoreLeaseBreaks();
+  WatchLeaseBreaks();
+  // Counted before the lease exists, so that a break of it cannot be missed.
+  opened.LeaseBreaks = LeaseBreaks();
   const bool granted = fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
   const int refusal = errno;
   const std::uint32_t kind = FileSystemKind(fd, opened.Stamp.Volume);
@@ -212,7 +224,7 @@ HANDLE OpenRegularFile(const std::string& path, DWORD desiredAccess, DWORD share
   if (fstat(fd, &info) != 0) return FailOpen(fd, static_cast<DWORD>(errno));
   if (!S_ISREG(info.st_mode)) return FailOpen(fd, NotRegularReason(info.st_mode));
   opened = {StampOf(info), own::StampWindow(StampOf(info), kNanoseconds), false,
-            own::CLOCK_KIND::Unknown};
+            own::CLOCK_KIND::Unknown, 0};
   const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
   if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0) {
     if (!KeepWritersOut(fd, opened)) return FailOpen(fd, kErrorSharingViolation);
@@ -282,7 +294,20 @@ void ReadAhead(LPCWSTR fileName, DWORD foundAttributes) {
   close(fd);
 }
 
-BOOL RefreshStamp(HANDLE file, own::FILE_STAMP* stamp) {
+// Whether a lease has kept every writer out since the open: taken on a
+// local file system, where it sees every open, and asked for by no writer
+// since. A write needs an open for writing (a truncation by name breaks
+// the lease too), so the file is as it was at the open.
+bool LeaseUnbroken(const own::FILE_OPENED& opened) {
+  return opened.WritersKeptOut && opened.Clock == own::CLOCK_KIND::Local &&
+         LeaseBreaks() == opened.LeaseBreaks;
+}
+
+BOOL RefreshStamp(HANDLE file, const own::FILE_OPENED& opened, own::FILE_STAMP* stamp) {
+  if (LeaseUnbroken(opened)) {
+    *stamp = opened.Stamp;
+    return TRUE;
+  }
   struct stat info {};
   if (fstat(static_cast<int>(file), &info) != 0) {
     posix::SetLastErrno();
@@ -295,7 +320,8 @@ BOOL RefreshStamp(HANDLE file, own::FILE_STAMP* stamp) {
 // The lease taken at the open is gone once a writer has asked to open the
 // file; it is never taken again.
 BOOL LeaseStillHeld(HANDLE file, const own::FILE_OPENED& opened) {
-  return opened.WritersKeptOut && fcntl(static_cast<int>(file), F_GETLEASE) == F_RDLCK;
+  return LeaseUnbroken(opened) ||
+         (opened.WritersKeptOut && fcntl(static_cast<int>(file), F_GETLEASE) == F_RDLCK);
 }
 
 own::CLOCK_KIND ClockOf(HANDLE file) { return ClockOfKind(FileSystemKind(static_cast<int>(file))); }

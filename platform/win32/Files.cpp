@@ -101,7 +101,7 @@ HANDLE OpenFoundFile(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
   return file;
 }
 
-BOOL RefreshStamp(HANDLE file, own::FILE_STAMP* stamp) {
+BOOL RefreshStamp(HANDLE file, const own::FILE_OPENED& /*opened*/, own::FILE_STAMP* stamp) {
   return win32::RefreshStamp(win32::ToSystem(file), stamp);
 }
 

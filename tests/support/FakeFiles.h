@@ -123,7 +123,7 @@ class TFakeFiles {
     self.MostOpen = std::max(self.MostOpen, self.OpenNow());
     const own::FILE_STAMP stamp = StampOf(file);
     *opened = {stamp, own::StampWindow(stamp, kSecond), file.Leased,
-               file.Leased ? own::CLOCK_KIND::Unknown : file.Clock};
+               file.Leased ? own::CLOCK_KIND::Unknown : file.Clock, 0};
     return kFirstHandle + static_cast<os::HANDLE>(self.FOpen.size() - 1);
   }
 
@@ -166,7 +166,7 @@ class TFakeFiles {
     OpenOf(handle).File = nullptr;
     return os::TRUE;
   }
-  static os::BOOL RefreshStamp(os::HANDLE handle, own::FILE_STAMP* stamp) {
+  static os::BOOL RefreshStamp(os::HANDLE handle, const own::FILE_OPENED&, own::FILE_STAMP* stamp) {
     *stamp = StampOf(*OpenOf(handle).File);
     return os::TRUE;
   }

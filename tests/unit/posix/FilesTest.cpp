@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -183,45 +184,6 @@ std::string ReadFailure(const std::u16string& name) {
   return "digested";
 }
 
-// The stamp of a file holds while it is only read, pseudo-files too, whose
-// size is not their content; any change of the file, a new mode as well as
-// new content, breaks it.
-TEST(PosixStream, CheckUnchangedHoldsWhileTheFileIsOnlyRead) {
-  TTempDir dir;
-  dir.WriteFile("a.txt", std::string(10000, 'a'));
-  for (const std::u16string& name : {dir.Wide("a.txt"), std::u16string(u"/proc/self/status")}) {
-    TFileStreamW stream(name, kOpenReadDenyWrite);
-    char buffer[4096];
-    while (stream.Read(buffer, sizeof buffer) > 0) {
-    }
-    EXPECT_NO_THROW(stream.CheckUnchanged()) << rtl::ToAnsi(name);
-  }
-  TFileStreamW stream(dir.Wide("a.txt"), kOpenReadDenyWrite);
-  // Past the tick of a coarse file clock, so that the change shows in the
-  // change time on every kernel.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(chmod(dir.Path("a.txt").c_str(), 0600), 0);
-  try {
-    stream.CheckUnchanged();
-    ADD_FAILURE() << "a changed file passed";
-  } catch (const rtl::EFReadError& failure) {
-    EXPECT_EQ(failure.Message(), "TFileStreamW: Cannot read file \"" + dir.Path("a.txt") +
-                                     "\". " + OwnReason(os::kErrorFileChanged));
-  }
-}
-
-// The limit holds for the file that was opened, whatever its lookup said,
-// and for a pseudo-file of size 0 that reads on and on.
-TEST(PosixStream, AFileOverTheLimitIsRefusedAtOnce) {
-  TTempDir dir;
-  dir.SparseFile("huge.bin", 1ULL << 40);
-  const std::string tooLarge = "\". " + OwnReason(os::kErrorFileTooLarge);
-  EXPECT_EQ(ReadFailure(dir.Wide("huge.bin")),
-            "TFileStreamW: Cannot read file \"" + dir.Path("huge.bin") + tooLarge);
-  EXPECT_EQ(ReadFailure(u"/proc/self/pagemap"),
-            "TFileStreamW: Cannot read file \"/proc/self/pagemap" + tooLarge);
-}
-
 // The system's own files as a user who can hold no lease on them meets
 // them, for as long as it lives: each open's lease counts for nothing.
 class TNoLease {
@@ -251,6 +213,94 @@ class TNoLease {
   own::TFileLayer FLayer;
   const own::TFileLayer* FSaved;
 };
+
+// The stamp of a file holds while it is only read, pseudo-files too, whose
+// size is not their content.
+TEST(PosixStream, CheckUnchangedHoldsWhileTheFileIsOnlyRead) {
+  TTempDir dir;
+  dir.WriteFile("a.txt", std::string(10000, 'a'));
+  for (const std::u16string& name : {dir.Wide("a.txt"), std::u16string(u"/proc/self/status")}) {
+    TFileStreamW stream(name, kOpenReadDenyWrite);
+    char buffer[4096];
+    while (stream.Read(buffer, sizeof buffer) > 0) {
+    }
+    EXPECT_NO_THROW(stream.CheckUnchanged()) << rtl::ToAnsi(name);
+  }
+}
+
+// Moves the file's change time past the tick of a coarse file clock,
+// without writing to it.
+void ChangeMode(const std::string& path) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+}
+
+// Where nothing keeps writers out, any change of the file, a new mode as
+// well as new content, breaks the stamp.
+TEST(PosixStream, WithoutALeaseANewModeBreaksTheStamp) {
+  TTempDir dir;
+  dir.WriteFile("a.txt", std::string(10000, 'a'));
+  const TNoLease noLease;
+  TFileStreamW stream(dir.Wide("a.txt"), kOpenReadDenyWrite);
+  ChangeMode(dir.Path("a.txt"));
+  try {
+    stream.CheckUnchanged();
+    ADD_FAILURE() << "a changed file passed";
+  } catch (const rtl::EFReadError& failure) {
+    EXPECT_EQ(failure.Message(), "TFileStreamW: Cannot read file \"" + dir.Path("a.txt") +
+                                     "\". " + OwnReason(os::kErrorFileChanged));
+  }
+}
+
+// A lease no writer has asked for proves the file unwritten, so its stamp
+// is not read again and a new mode alone passes; once a writer asks (and
+// waits), the lease may run out before the reading ends, and the stamp is
+// read again.
+TEST(PosixStream, OnceAWriterAsksForALeasedFileItsStampIsReadAgain) {
+  TTempDir dir;
+  dir.WriteFile("a.txt", "content");
+  const std::string path = dir.Path("a.txt");
+  own::FILE_OPENED opened{};
+  const os::HANDLE file = own::kSystemFiles.Open(dir.Wide("a.txt").c_str(), os::GENERIC_READ,
+                                                 os::FILE_SHARE_READ, 0, &opened);
+  ASSERT_GE(file, 0);
+  ASSERT_TRUE(opened.WritersKeptOut) << "the owner of a local file gets a lease";
+  ChangeMode(path);
+  own::FILE_STAMP now{};
+  ASSERT_TRUE(own::kSystemFiles.RefreshStamp(file, opened, &now));
+  EXPECT_TRUE(now == opened.Stamp) << "unwritten, under a lease";
+  EXPECT_TRUE(own::kSystemFiles.WritersKeptOut(file, opened));
+
+  std::thread writer([&] {
+    // The signal of the break is the reader's.
+    sigset_t io;
+    sigemptyset(&io);
+    sigaddset(&io, SIGIO);
+    pthread_sigmask(SIG_BLOCK, &io, nullptr);
+    close(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (fcntl(static_cast<int>(file), F_GETLEASE) == F_RDLCK &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(own::kSystemFiles.RefreshStamp(file, opened, &now));
+  EXPECT_FALSE(now == opened.Stamp) << "a writer asked: the stamp is read again";
+  EXPECT_FALSE(own::kSystemFiles.WritersKeptOut(file, opened));
+  own::kSystemFiles.Close(file);
+  writer.join();
+}
+
+// The limit holds for the file that was opened, whatever its lookup said,
+// and for a pseudo-file of size 0 that reads on and on.
+TEST(PosixStream, AFileOverTheLimitIsRefusedAtOnce) {
+  TTempDir dir;
+  dir.SparseFile("huge.bin", 1ULL << 40);
+  const std::string tooLarge = "\". " + OwnReason(os::kErrorFileTooLarge);
+  EXPECT_EQ(ReadFailure(dir.Wide("huge.bin")),
+            "TFileStreamW: Cannot read file \"" + dir.Path("huge.bin") + tooLarge);
+  EXPECT_EQ(ReadFailure(u"/proc/self/pagemap"),
+            "TFileStreamW: Cannot read file \"/proc/self/pagemap" + tooLarge);
+}
 
 // On this machine's own file system and clock: a file written just before
 // it is read, without a lease, is read twice, one file at a time and in

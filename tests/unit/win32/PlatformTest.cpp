@@ -164,7 +164,7 @@ TEST(FileStamps, TellOneFileAndItsChanges) {
   ::WriteFile(os::win32::ToSystem(second), "defg", 4, &written, nullptr);
   // Refreshed, the first stamp reads as one taken whole at a new open.
   own::FILE_STAMP refreshed = before.Stamp;
-  ASSERT_TRUE(own::Files().RefreshStamp(first, &refreshed));
+  ASSERT_TRUE(own::Files().RefreshStamp(first, before, &refreshed));
   const os::HANDLE third = open(path, after);
   EXPECT_EQ(refreshed.Size, 4u);
   EXPECT_FALSE(before.Stamp == refreshed);
