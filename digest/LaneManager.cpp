@@ -18,6 +18,8 @@ constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
 // How many files past the lanes' ones the disk is asked for at once, once
 // the files turn out not to be in the page cache.
 constexpr std::size_t kReadAhead = 64;
+// How many files the window must be short of before it is topped up.
+constexpr std::size_t kReadAheadBatch = 16;
 
 // What a lane idles on: the kernel reads every lane's blocks. Not const, so
 // that it lies in zeroed memory the program file does not carry; nothing
@@ -270,10 +272,14 @@ class TLaneManager {
 
   // Asks the disk for the files next in line, so that one thread keeps many
   // reads in flight; the files are opened and read in their turn as ever.
+  // In batches, so that the system can take many files in one call.
   void ReadAhead() {
+    const std::size_t from = std::max(FAheadFile, FNextFile);
     const std::size_t until = std::min(FNames.size(), FNextFile + kReadAhead);
-    for (FAheadFile = std::max(FAheadFile, FNextFile); FAheadFile < until; ++FAheadFile)
-      own::Files().ReadAhead(FNames[FAheadFile].c_str(), FFoundAttributes[FAheadFile]);
+    if (until <= from || (until - from < kReadAheadBatch && until < FNames.size())) return;
+    own::Files().ReadAhead(FNames.subspan(from, until - from),
+                           FFoundAttributes.subspan(from, until - from));
+    FAheadFile = until;
   }
 
   // Opens the next file in the lane. Without a free descriptor, while other

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "OsApi.h"
 
@@ -94,11 +96,14 @@ struct TFileLayer {
   // RWF_NOWAIT. Win32: CannotTell.
   CACHED_READ (*ReadCached)(os::HANDLE file, os::LPVOID buffer, os::DWORD bytesToRead,
                             os::DWORD* bytesRead);
-  // Asks the system to start reading a file from the disk ahead of its
-  // open, without waiting: only a name whose lookup found a regular file,
-  // and that holds no wildcard, so that a FIFO's writer keeps waiting.
-  // POSIX: open, POSIX_FADV_WILLNEED, close. Win32: nothing.
-  void (*ReadAhead)(os::LPCWSTR fileName, os::DWORD foundAttributes);
+  // Asks the system to start reading files from the disk ahead of their
+  // opens, without waiting: only names whose lookup found a regular file,
+  // and that hold no wildcard, so that a FIFO's writer keeps waiting.
+  // POSIX: each opened, its start asked for, closed; small files' starts
+  // are read in one io_uring submission where the system has one, the
+  // others asked for with POSIX_FADV_WILLNEED. Win32: nothing.
+  void (*ReadAhead)(std::span<const std::u16string> names,
+                    std::span<const os::DWORD> foundAttributes);
   // The open file's first size bytes as a read-only view, or null where
   // the platform maps none. A view of a file that shrinks faults where it
   // has no bytes left: it is read only under GuardMappedReads. POSIX:

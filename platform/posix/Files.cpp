@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <span>
 #include <string>
 
 #include "../FileLayer.h"
@@ -20,6 +21,7 @@
 #include "../OwnErrors.h"
 #include "Errors.h"
 #include "Names.h"
+#include "StartReads.h"
 
 namespace os {
 namespace {
@@ -280,18 +282,54 @@ own::CACHED_READ ReadCached(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD
 // A file's start only, so that many files asked for ahead hold little of
 // the page cache; the kernel's own read-ahead follows a reading from there.
 constexpr off_t kReadAheadBytes = 1 << 20;
+// How many files are open at once to be asked for.
+constexpr std::size_t kReadAheadBatch = 16;
 
-// The descriptor's kind is checked too: the name may have changed since
-// its lookup. Not even the lookup's kind makes a FIFO safe to open.
-void ReadAhead(LPCWSTR fileName, DWORD foundAttributes) {
+// File systems whose reads in the ring start the disk's read even where
+// they may not wait for it (the files are open non-blocking, so no read
+// waits or goes to a worker thread): ext2 to ext4, XFS, Btrfs. Files on
+// the others are asked for one by one.
+constexpr std::uint32_t kStartReadFileSystems[] = {0xEF53, 0x58465342, 0x9123683E};
+
+// Opens the file to ask for, if it is still a regular file; -1 when not.
+// The descriptor's kind is checked: the name may have changed since its
+// lookup. Not even the lookup's kind makes a FIFO safe to open.
+int OpenToAskFor(LPCWSTR fileName, DWORD foundAttributes, struct stat& info) {
   const std::string path = posix::WideToBytes(fileName);
-  if (foundAttributes != FILE_ATTRIBUTE_NORMAL || HasWildcard(ExtractFileName(path))) return;
+  if (foundAttributes != FILE_ATTRIBUTE_NORMAL || HasWildcard(ExtractFileName(path))) return -1;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return;
-  struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-    posix_fadvise(fd, 0, kReadAheadBytes, POSIX_FADV_WILLNEED);
+  if (fd < 0) return -1;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
   close(fd);
+  return -1;
+}
+
+// Small files on a disk the ring reads well go into one submission; the
+// others, and all where the system has no ring, are asked for one by one.
+void AskFor(int fd, const struct stat& info) {
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  const auto device = static_cast<std::uint64_t>(info.st_dev);
+  if (size <= posix::kStartReadBytes &&
+      Holds(kStartReadFileSystems, FileSystemKind(fd, device)) && posix::QueueStartRead(fd, size))
+    return;
+  posix_fadvise(fd, 0, kReadAheadBytes, POSIX_FADV_WILLNEED);
+}
+
+void ReadAhead(std::span<const std::u16string> names, std::span<const DWORD> foundAttributes) {
+  for (std::size_t start = 0; start < names.size(); start += kReadAheadBatch) {
+    int open[kReadAheadBatch];
+    std::size_t opened = 0;
+    const std::size_t end = std::min(names.size(), start + kReadAheadBatch);
+    for (std::size_t i = start; i < end; ++i) {
+      struct stat info {};
+      const int fd = OpenToAskFor(names[i].c_str(), foundAttributes[i], info);
+      if (fd < 0) continue;
+      AskFor(fd, info);
+      open[opened++] = fd;
+    }
+    posix::SubmitStartReads();
+    for (std::size_t i = 0; i < opened; ++i) close(open[i]);
+  }
 }
 
 // Whether a lease has kept every writer out since the open: taken on a

@@ -115,7 +115,8 @@ own::CACHED_READ ReadCached(HANDLE /*file*/, LPVOID /*buffer*/, DWORD /*bytesToR
   return own::CACHED_READ::CannotTell;
 }
 
-void ReadAhead(LPCWSTR /*fileName*/, DWORD /*foundAttributes*/) {}
+void ReadAhead(std::span<const std::u16string> /*names*/,
+               std::span<const DWORD> /*foundAttributes*/) {}
 
 // Reads stay reads here: a view would need a handler for in-page errors,
 // and the lanes' views of large files would fill a 32-bit address space.

@@ -59,6 +59,7 @@ class TFakeFiles {
   std::size_t OpenLimit = SIZE_MAX;
   os::DWORD OutOfHandlesCode = 24;
   std::size_t MostOpen = 0;
+  std::vector<std::size_t> AheadBatches;  // how many files each call asked for ahead
 
   TFakeFiles()
       : FLayer{Open,         Read,           ReadCached, ReadAhead, Map, Unmap,
@@ -150,11 +151,14 @@ class TFakeFiles {
     Read(handle, buffer, bytesToRead, bytesRead);
     return own::CACHED_READ::Done;
   }
-  static void ReadAhead(os::LPCWSTR name, os::DWORD) {
-    const auto found = Self().FFiles.find(name);
-    if (found == Self().FFiles.end()) return;
-    ++found->second.AskedAhead;
-    found->second.OnDisk = false;
+  static void ReadAhead(std::span<const std::u16string> names, std::span<const os::DWORD>) {
+    Self().AheadBatches.push_back(names.size());
+    for (const std::u16string& name : names) {
+      const auto found = Self().FFiles.find(name);
+      if (found == Self().FFiles.end()) continue;
+      ++found->second.AskedAhead;
+      found->second.OnDisk = false;
+    }
   }
 
   // Its files change under the reader at will, so they are read, never

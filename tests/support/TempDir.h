@@ -12,8 +12,10 @@
 
 class TTempDir {
  public:
-  TTempDir() {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+  TTempDir() : TTempDir(std::filesystem::temp_directory_path()) {}
+  // Within another folder: one on a disk, where the system's temporary
+  // folder may be in memory.
+  explicit TTempDir(const std::filesystem::path& temp) {
     std::random_device random;
     do {
       FPath = (temp / ("sumvane-test-" + std::to_string(random()))).string();

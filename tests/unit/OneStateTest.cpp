@@ -207,7 +207,8 @@ TEST_P(OneStateTest, ASecondReadingOfAnotherFileOrOfNoneFailsTheRun) {
 }
 
 // Once a file is found on the disk, the files next in line are asked for
-// ahead, each before its open; the digests are those of any other run.
+// ahead, each before its open, in batches of at least 16 but at the end
+// of the names; the digests are those of any other run.
 TEST_P(OneStateTest, FilesFoundOnTheDiskAreAskedForAhead) {
   TFakeFiles files;
   std::vector<std::u16string> names;
@@ -225,6 +226,9 @@ TEST_P(OneStateTest, FilesFoundOnTheDiskAreAskedForAhead) {
   for (const std::u16string& name : names) askedAhead += files[name].AskedAhead;
   EXPECT_GE(askedAhead, 100 - static_cast<int>(Lanes()) - 1);
   EXPECT_EQ(files[names.back()].AskedAhead, 1);
+  ASSERT_FALSE(files.AheadBatches.empty());
+  for (std::size_t i = 0; i + 1 < files.AheadBatches.size(); ++i)
+    EXPECT_GE(files.AheadBatches[i], 16u) << "batch " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernel, OneStateTest, testing::ValuesIn(LanesKernelIndices()),

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -30,6 +32,7 @@
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
+#include "platform/posix/StartReads.h"
 #include "support/FakeFiles.h"
 #include "support/Md5Reference.h"
 #include "support/OwnReasons.h"
@@ -340,6 +343,80 @@ TEST(PosixStream, OnlyAFileChangedJustBeforeAndWithoutALeaseIsReadTwice) {
     EXPECT_EQ(DigestToHex(DigestOfFile(name)), hex);
     EXPECT_EQ(TNoLease::Opens, 1) << "changed before its window, no lease";
   }
+}
+
+// Whether the first page of the file is in the page cache; the look does
+// not read it in.
+bool StartResident(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  void* view = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+  unsigned char resident = 0;
+  const bool looked = view != MAP_FAILED && mincore(view, 4096, &resident) == 0;
+  if (view != MAP_FAILED) munmap(view, 4096);
+  close(fd);
+  return looked && (resident & 1) != 0;
+}
+
+void Evict(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fsync(fd);
+  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+}
+
+// How many of the process's descriptors are of files in the folder.
+std::size_t OpenIn(const std::string& folder) {
+  std::size_t count = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(fd.path(), ignored).string().rfind(folder, 0) == 0) ++count;
+  }
+  return count;
+}
+
+// The process's threads, by name.
+std::vector<std::string> ThreadNames() {
+  std::vector<std::string> names;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    names.push_back(name);
+  }
+  return names;
+}
+
+// Files asked for ahead come into the page cache without the caller
+// reading them, in batches larger than the layer opens at once: the small
+// ones read through the ring where the system has one, the large ones
+// and all without it asked for one by one. The ring leaves no worker
+// thread behind, and every file is closed again.
+TEST(PosixReadAhead, FilesAskedForComeIntoThePageCache) {
+  for (const bool ring : {true, false}) {
+    os::posix::UseStartReadRing(ring);
+    const TTempDir dir(SUMVANE_TEST_DISK_DIR);
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 40; ++i) {
+      const std::string name = "f" + std::to_string(i);
+      dir.WriteFile(name, std::string(i == 7 ? 300000 : 1000 + 100 * i, static_cast<char>(i)));
+      Evict(dir.Path(name));
+      ASSERT_FALSE(StartResident(dir.Path(name))) << "this file system keeps " << name;
+      names.push_back(dir.Wide(name));
+    }
+    const std::vector<os::DWORD> found(names.size(), os::FILE_ATTRIBUTE_NORMAL);
+    own::kSystemFiles.ReadAhead(names, found);
+    EXPECT_EQ(OpenIn(dir.Path()), 0u) << "ring " << ring;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; i < 40; ++i) {
+      const std::string path = dir.Path("f" + std::to_string(i));
+      while (!StartResident(path) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_TRUE(StartResident(path)) << "ring " << ring << ", file " << i;
+    }
+    for (const std::string& name : ThreadNames())
+      EXPECT_EQ(name.rfind("iou-", 0), std::string::npos) << name;
+  }
+  os::posix::UseStartReadRing(true);
 }
 
 // Out of handles, in the process or in the system, the lanes go on with

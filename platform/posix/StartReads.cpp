@@ -1,0 +1,143 @@
+// The ring, through the kernel's own interface: one submission queue of
+// reads at offset 0 whose results nobody needs, and a completion queue that
+// is only ever emptied.
+#include "StartReads.h"
+
+#include <linux/io_uring.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace os::posix {
+namespace {
+
+constexpr unsigned kEntries = 64;
+
+// Where every start read lands; the bytes are only wanted in the page cache.
+alignas(4096) std::uint8_t gScratch[kStartReadBytes];
+
+class TRing {
+ public:
+  TRing() { Open(); }
+  TRing(const TRing&) = delete;
+  TRing& operator=(const TRing&) = delete;
+  ~TRing() = default;
+
+  bool Queue(int fd, std::uint64_t size) {
+    if (FFd < 0) return false;
+    Reap();
+    if (FInFlight + FQueued >= FCqEntries || FQueued >= FSqEntries) return false;
+    const unsigned tail = *FSqTail;
+    const unsigned index = tail & *FSqMask;
+    io_uring_sqe& entry = FSqes[index];
+    std::memset(&entry, 0, sizeof entry);
+    entry.opcode = IORING_OP_READ;
+    entry.fd = fd;
+    entry.addr = reinterpret_cast<std::uintptr_t>(gScratch);
+    entry.len = static_cast<std::uint32_t>(std::min(size, kStartReadBytes));
+    entry.off = 0;
+    FSqArray[index] = index;
+    __atomic_store_n(FSqTail, tail + 1, __ATOMIC_RELEASE);
+    ++FQueued;
+    return true;
+  }
+
+  // A submission the kernel refuses leaves entries in the ring that name
+  // descriptors about to be closed: the ring is dropped with them.
+  void Submit() {
+    if (FFd < 0 || FQueued == 0) return;
+    const long taken = syscall(__NR_io_uring_enter, FFd, FQueued, 0, 0, nullptr, 0);
+    if (taken != static_cast<long>(FQueued)) return Close();
+    FInFlight += FQueued;
+    FQueued = 0;
+  }
+
+ private:
+  void Open() {
+    io_uring_params params{};
+    FFd = static_cast<int>(syscall(__NR_io_uring_setup, kEntries, &params));
+    if (FFd < 0) return;
+    // Kernels from 5.7 on: one mapping for both queues, no completion ever
+    // dropped, and reads of the page cache that wait without a worker.
+    constexpr unsigned kNeeded =
+        IORING_FEAT_SINGLE_MMAP | IORING_FEAT_NODROP | IORING_FEAT_FAST_POLL;
+    FRingBytes = std::max(params.sq_off.array + params.sq_entries * sizeof(unsigned),
+                          params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe));
+    FSqesBytes = params.sq_entries * sizeof(io_uring_sqe);
+    if ((params.features & kNeeded) != kNeeded) return Close();
+    FRing = mmap(nullptr, FRingBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, FFd,
+                 IORING_OFF_SQ_RING);
+    void* sqes = mmap(nullptr, FSqesBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, FFd,
+                      IORING_OFF_SQES);
+    if (FRing == MAP_FAILED || sqes == MAP_FAILED) {
+      if (sqes != MAP_FAILED) munmap(sqes, FSqesBytes);
+      return Close();
+    }
+    auto* base = static_cast<std::uint8_t*>(FRing);
+    FSqTail = reinterpret_cast<unsigned*>(base + params.sq_off.tail);
+    FSqMask = reinterpret_cast<unsigned*>(base + params.sq_off.ring_mask);
+    FSqArray = reinterpret_cast<unsigned*>(base + params.sq_off.array);
+    FCqHead = reinterpret_cast<unsigned*>(base + params.cq_off.head);
+    FCqTail = reinterpret_cast<unsigned*>(base + params.cq_off.tail);
+    FSqes = static_cast<io_uring_sqe*>(sqes);
+    FSqEntries = params.sq_entries;
+    FCqEntries = params.cq_entries;
+  }
+
+  void Close() {
+    if (FSqes != nullptr) munmap(FSqes, FSqesBytes);
+    if (FRing != nullptr && FRing != MAP_FAILED) munmap(FRing, FRingBytes);
+    if (FFd >= 0) close(FFd);
+    FFd = -1;
+    FRing = nullptr;
+    FSqes = nullptr;
+    FQueued = 0;
+  }
+
+  // Completions say nothing the program needs: they only free their room.
+  void Reap() {
+    const unsigned head = *FCqHead;
+    const unsigned tail = __atomic_load_n(FCqTail, __ATOMIC_ACQUIRE);
+    FInFlight -= tail - head;
+    __atomic_store_n(FCqHead, tail, __ATOMIC_RELEASE);
+  }
+
+  int FFd = -1;
+  void* FRing = nullptr;
+  std::size_t FRingBytes = 0;
+  std::size_t FSqesBytes = 0;
+  io_uring_sqe* FSqes = nullptr;
+  unsigned* FSqTail = nullptr;
+  unsigned* FSqMask = nullptr;
+  unsigned* FSqArray = nullptr;
+  unsigned* FCqHead = nullptr;
+  unsigned* FCqTail = nullptr;
+  unsigned FSqEntries = 0;
+  unsigned FCqEntries = 0;
+  unsigned FQueued = 0;
+  unsigned FInFlight = 0;
+};
+
+bool gUseRing = true;
+
+// Made at the first start read, so that a run whose files are all cached
+// never makes one.
+TRing& Ring() {
+  static TRing ring;
+  return ring;
+}
+
+}  // namespace
+
+bool QueueStartRead(int fd, std::uint64_t size) { return gUseRing && Ring().Queue(fd, size); }
+
+void SubmitStartReads() {
+  if (gUseRing) Ring().Submit();
+}
+
+void UseStartReadRing(bool use) { gUseRing = use; }
+
+}  // namespace os::posix
