@@ -317,7 +317,7 @@ void AskFor(int fd, const struct stat& info) {
 
 void ReadAhead(std::span<const std::u16string> names, std::span<const DWORD> foundAttributes) {
   for (std::size_t start = 0; start < names.size(); start += kReadAheadBatch) {
-    int open[kReadAheadBatch];
+    int asked[kReadAheadBatch];
     std::size_t opened = 0;
     const std::size_t end = std::min(names.size(), start + kReadAheadBatch);
     for (std::size_t i = start; i < end; ++i) {
@@ -325,10 +325,10 @@ void ReadAhead(std::span<const std::u16string> names, std::span<const DWORD> fou
       const int fd = OpenToAskFor(names[i].c_str(), foundAttributes[i], info);
       if (fd < 0) continue;
       AskFor(fd, info);
-      open[opened++] = fd;
+      asked[opened++] = fd;
     }
     posix::SubmitStartReads();
-    for (std::size_t i = 0; i < opened; ++i) close(open[i]);
+    for (std::size_t i = 0; i < opened; ++i) close(asked[i]);
   }
 }
 
