@@ -7,14 +7,14 @@
 // the count.
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
+
+#include "../tests/support/PageCache.h"
 
 namespace {
 
@@ -23,21 +23,6 @@ struct TCount {
   std::size_t Pages = 0;
   std::size_t Resident = 0;
 };
-
-// The pages of the open file still in the cache, mapped without touching them.
-std::size_t ResidentPages(int fd, std::size_t size, std::size_t pages) {
-  if (size == 0) return 0;
-  void* map = mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
-  if (map == MAP_FAILED) return pages;
-  std::vector<unsigned char> resident(pages);
-  std::size_t count = pages;
-  if (mincore(map, size, resident.data()) == 0) {
-    count = 0;
-    for (const unsigned char page : resident) count += page & 1u;
-  }
-  munmap(map, size);
-  return count;
-}
 
 bool EvictFile(const std::string& path, TCount& count) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -48,19 +33,10 @@ bool EvictFile(const std::string& path, TCount& count) {
     return false;
   }
   const auto size = static_cast<std::size_t>(info.st_size);
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const std::size_t pages = (size + page - 1) / page;
-  std::size_t resident = pages;
-  // A dirty page is not dropped: a file written moments ago is first
-  // written back.
-  for (int attempt = 0; attempt < 3 && resident != 0; ++attempt) {
-    if (attempt != 0) fdatasync(fd);
-    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-    resident = ResidentPages(fd, size, pages);
-  }
+  const std::size_t resident = DropFromCache(fd, size);
   close(fd);
   ++count.Files;
-  count.Pages += pages;
+  count.Pages += PagesOf(size);
   count.Resident += resident;
   return true;
 }

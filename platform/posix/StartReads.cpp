@@ -24,7 +24,6 @@ class TRing {
   TRing() { Open(); }
   TRing(const TRing&) = delete;
   TRing& operator=(const TRing&) = delete;
-  ~TRing() = default;
 
   bool Queue(int fd, std::uint64_t size) {
     if (FFd < 0) return false;
@@ -60,8 +59,8 @@ class TRing {
     io_uring_params params{};
     FFd = static_cast<int>(syscall(__NR_io_uring_setup, kEntries, &params));
     if (FFd < 0) return;
-    // Kernels from 5.7 on: one mapping for both queues, no completion ever
-    // dropped, and reads of the page cache that wait without a worker.
+    // Kernels from 5.7 on, which have the read operation (5.6): one mapping
+    // for both queues, and no completion ever dropped.
     constexpr unsigned kNeeded =
         IORING_FEAT_SINGLE_MMAP | IORING_FEAT_NODROP | IORING_FEAT_FAST_POLL;
     FRingBytes = std::max(params.sq_off.array + params.sq_entries * sizeof(unsigned),

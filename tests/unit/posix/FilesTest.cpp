@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -36,6 +35,7 @@
 #include "support/FakeFiles.h"
 #include "support/Md5Reference.h"
 #include "support/OwnReasons.h"
+#include "support/PageCache.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -349,18 +349,14 @@ TEST(PosixStream, OnlyAFileChangedJustBeforeAndWithoutALeaseIsReadTwice) {
 // not read it in.
 bool StartResident(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  void* view = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
-  unsigned char resident = 0;
-  const bool looked = view != MAP_FAILED && mincore(view, 4096, &resident) == 0;
-  if (view != MAP_FAILED) munmap(view, 4096);
+  const bool resident = ResidentPages(fd, 1) != 0;
   close(fd);
-  return looked && (resident & 1) != 0;
+  return resident;
 }
 
 void Evict(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  fsync(fd);
-  posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  DropFromCache(fd, static_cast<std::size_t>(lseek(fd, 0, SEEK_END)));
   close(fd);
 }
 
