@@ -56,15 +56,22 @@ const TLanesKernelInfo& LanesKernel() {
 
 void UseLanesKernel(const TLanesKernelInfo& kernel) { gLanesKernel = &kernel; }
 
-const TLanesKernelInfo& LanesKernelFor(std::size_t streams) {
-  const TLanesKernelInfo* best = &LanesKernel();
-  const std::span<const TLanesKernelInfo> kernels = LanesKernels();
-  const std::size_t after = static_cast<std::size_t>(best - kernels.data()) + 1;
-  for (const TLanesKernelInfo& kernel : kernels.subspan(after)) {
-    if (kernel.Lanes >= streams && kernel.LaneSpeed > best->LaneSpeed && kernel.Supported())
+const TLanesKernelInfo& LanesKernelAmong(std::size_t streams,
+                                         std::span<const TLanesKernelInfo> kernels,
+                                         bool (*runs)(const TLanesKernelInfo&)) {
+  const TLanesKernelInfo* best = &kernels.front();
+  for (const TLanesKernelInfo& kernel : kernels.subspan(1)) {
+    if (kernel.Lanes >= streams && kernel.LaneSpeed > best->LaneSpeed && runs(kernel))
       best = &kernel;
   }
   return *best;
+}
+
+const TLanesKernelInfo& LanesKernelFor(std::size_t streams) {
+  const std::span<const TLanesKernelInfo> kernels = LanesKernels();
+  const auto inUse = static_cast<std::size_t>(&LanesKernel() - kernels.data());
+  return LanesKernelAmong(streams, kernels.subspan(inUse),
+                          [](const TLanesKernelInfo& kernel) { return kernel.Supported(); });
 }
 
 void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,

@@ -83,6 +83,12 @@ void UseLanesKernel(const TLanesKernelInfo& kernel);
 // every stream, the one whose lanes each run fastest.
 const TLanesKernelInfo& LanesKernelFor(std::size_t streams);
 
+// The same choice among kernels, the first of them the one in use, where
+// runs tells which the CPU runs: the choice another CPU makes, for tests.
+const TLanesKernelInfo& LanesKernelAmong(std::size_t streams,
+                                         std::span<const TLanesKernelInfo> kernels,
+                                         bool (*runs)(const TLanesKernelInfo&));
+
 // The many-message kernels; the one-lane one is in every build.
 void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
                        std::size_t blockCount);

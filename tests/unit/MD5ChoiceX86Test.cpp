@@ -2,6 +2,8 @@
 // (which, like ours, asks the operating system whether it saves the
 // registers): the chooser must pick the fastest kernel the CPU runs, and
 // none it cannot.
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "digest/MD5Kernels.h"
@@ -41,6 +43,24 @@ TEST(KernelChoice, ABatchGoesToTheFewerFasterLanesItFits) {
     else if (__builtin_cpu_supports("avx2")) EXPECT_STREQ(LanesKernelFor(c.Streams).Name, c.Avx2);
   }
   EXPECT_STREQ(LanesKernelFor(1).Name, "single");
+
+  // Both kinds of CPU's choices, on whatever CPU runs the test.
+  const std::span<const TLanesKernelInfo> table = LanesKernels();
+  const auto from = [&table](std::string_view name) {
+    std::size_t i = 0;
+    while (table[i].Name != name) ++i;
+    return table.subspan(i);
+  };
+  const auto all = [](const TLanesKernelInfo&) { return true; };
+  const auto noAvx512 = [](const TLanesKernelInfo& kernel) {
+    return std::string_view(kernel.Name).substr(0, 6) != "avx512";
+  };
+  for (const TCase& c : cases) {
+    EXPECT_STREQ(LanesKernelAmong(c.Streams, from("avx512x48"), all).Name, c.Avx512) << c.Streams;
+    EXPECT_STREQ(LanesKernelAmong(c.Streams, from("avx2x24"), noAvx512).Name, c.Avx2) << c.Streams;
+  }
+  EXPECT_STREQ(LanesKernelAmong(1, from("avx512x48"), all).Name, "single");
+  EXPECT_STREQ(LanesKernelAmong(1, from("avx2x24"), noAvx512).Name, "single");
 }
 
 }  // namespace
