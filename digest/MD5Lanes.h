@@ -8,7 +8,7 @@
 // by throughput, not latency.
 //
 // TOps gives the vector type V, its number of lanes kLanes (8 or 16), and
-// Load, Store, Add, Splat, UnpackLo32, UnpackHi32, UnpackLo64, UnpackHi64,
+// Load, Store, Add, UnpackLo32, UnpackHi32, UnpackLo64, UnpackHi64,
 // GatherTiles, AddAuxiliary<round> (a sum plus the round's function of b, c
 // and d, added in the order that waits least for b) and RotateLeft<bits>. Its file is compiled
 // for its instruction set as a whole, so these carry no target of their own,
@@ -56,37 +56,50 @@ template <class TOps>
   }
 }
 
-// Step I of the schedule, on the register that plays a in it.
+// Each step's constant in each of N lanes, for the steps to add from
+// memory: gcc makes a splat of an immediate a move, a transfer and a
+// broadcast, in every block.
+template <std::size_t N>
+struct TSplatT {
+  alignas(64) std::uint32_t Step[64][N];
+};
+// Of TOps, not of N, so that each kernel's file keeps its own.
+template <class TOps>
+inline constexpr TSplatT<TOps::kLanes> kSplatT = [] {
+  TSplatT<TOps::kLanes> splat{};
+  for (int i = 0; i < 64; ++i)
+    for (std::uint32_t& word : splat.Step[i]) word = kT[i];
+  return splat;
+}();
+
+// Step I of the schedule, on the register that plays a in it; t holds the
+// steps' constants.
 template <class TOps, int I>
 [[gnu::always_inline]] inline void LanesStep(typename TOps::V (&r)[4],
-                                             const typename TOps::V* x) {
+                                             const typename TOps::V* x,
+                                             const std::uint32_t (*t)[TOps::kLanes]) {
   using V = typename TOps::V;
   constexpr int kA = RoleA(I);
   const V b = r[(kA + 1) % 4], c = r[(kA + 2) % 4], d = r[(kA + 3) % 4];
-  const V sum = TOps::Add(TOps::Add(r[kA], x[kWord[I]]), TOps::Splat(kT[I]));
+  const V sum = TOps::Add(TOps::Add(r[kA], x[kWord[I]]), TOps::Load(t[I]));
   const V a = TOps::template AddAuxiliary<Round(I)>(sum, b, c, d);
   r[kA] = TOps::Add(TOps::template RotateLeft<Shift(I)>(a), b);
-}
-
-template <class TOps, std::size_t... I>
-[[gnu::always_inline]] inline void LanesSteps(typename TOps::V (&r)[4],
-                                              const typename TOps::V* x,
-                                              std::index_sequence<I...>) {
-  (LanesStep<TOps, static_cast<int>(I)>(r, x), ...);
 }
 
 // Step I in every group, one after another.
 template <class TOps, std::size_t Groups, int I>
 [[gnu::always_inline]] inline void GroupsStep(typename TOps::V (&r)[Groups][4],
-                                              const typename TOps::V (&x)[Groups][16]) {
-  for (std::size_t g = 0; g < Groups; ++g) LanesStep<TOps, I>(r[g], x[g]);
+                                              const typename TOps::V (&x)[Groups][16],
+                                              const std::uint32_t (*t)[TOps::kLanes]) {
+  for (std::size_t g = 0; g < Groups; ++g) LanesStep<TOps, I>(r[g], x[g], t);
 }
 
 template <class TOps, std::size_t Groups, std::size_t... I>
 [[gnu::always_inline]] inline void GroupsSteps(typename TOps::V (&r)[Groups][4],
                                                const typename TOps::V (&x)[Groups][16],
+                                               const std::uint32_t (*t)[TOps::kLanes],
                                                std::index_sequence<I...>) {
-  (GroupsStep<TOps, Groups, static_cast<int>(I)>(r, x), ...);
+  (GroupsStep<TOps, Groups, static_cast<int>(I)>(r, x, t), ...);
 }
 
 // Lanes kLanes * g to kLanes * g + kLanes - 1 form group g.
@@ -96,6 +109,9 @@ void CompressLanes(TLaneStates& states, const std::uint8_t* const* blocks,
   using V = typename TOps::V;
   constexpr std::size_t kLanes = TOps::kLanes;
   static_assert(kLanes * Groups <= kMaxLanes);
+  // Hidden from the optimiser, which would fold the loads back into splats.
+  const std::uint32_t(*t)[kLanes] = kSplatT<TOps>.Step;
+  __asm__("" : "+r"(t));
   V s[Groups][4];
   for (std::size_t g = 0; g < Groups; ++g)
     for (int w = 0; w < 4; ++w) s[g][w] = TOps::Load(states.Word[w] + kLanes * g);
@@ -105,7 +121,7 @@ void CompressLanes(TLaneStates& states, const std::uint8_t* const* blocks,
     V r[Groups][4];
     for (std::size_t g = 0; g < Groups; ++g)
       for (int w = 0; w < 4; ++w) r[g][w] = s[g][w];
-    GroupsSteps<TOps, Groups>(r, x, std::make_index_sequence<64>());
+    GroupsSteps<TOps, Groups>(r, x, t, std::make_index_sequence<64>());
     for (std::size_t g = 0; g < Groups; ++g)
       for (int w = 0; w < 4; ++w) s[g][w] = TOps::Add(s[g][w], r[g][w]);
   }

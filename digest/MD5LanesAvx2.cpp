@@ -17,7 +17,6 @@ struct TAvx2 {
   static V Load(const void* p) { return _mm256_loadu_si256(static_cast<const V*>(p)); }
   static void Store(void* p, V v) { _mm256_storeu_si256(static_cast<V*>(p), v); }
   static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
-  static V Splat(std::uint32_t t) { return _mm256_set1_epi32(static_cast<int>(t)); }
   static V UnpackLo32(V a, V b) { return _mm256_unpacklo_epi32(a, b); }
   static V UnpackHi32(V a, V b) { return _mm256_unpackhi_epi32(a, b); }
   static V UnpackLo64(V a, V b) { return _mm256_unpacklo_epi64(a, b); }

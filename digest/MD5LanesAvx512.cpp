@@ -17,7 +17,6 @@ struct TAvx512 {
   static V Load(const void* p) { return _mm512_loadu_si512(p); }
   static void Store(void* p, V v) { _mm512_storeu_si512(p, v); }
   static V Add(V a, V b) { return _mm512_add_epi32(a, b); }
-  static V Splat(std::uint32_t t) { return _mm512_set1_epi32(static_cast<int>(t)); }
   static V UnpackLo32(V a, V b) { return _mm512_unpacklo_epi32(a, b); }
   static V UnpackHi32(V a, V b) { return _mm512_unpackhi_epi32(a, b); }
   static V UnpackLo64(V a, V b) { return _mm512_unpacklo_epi64(a, b); }
