@@ -81,7 +81,10 @@ template <class TOps, int I>
   using V = typename TOps::V;
   constexpr int kA = RoleA(I);
   const V b = r[(kA + 1) % 4], c = r[(kA + 2) % 4], d = r[(kA + 3) % 4];
-  const V sum = TOps::Add(TOps::Add(r[kA], x[kWord[I]]), TOps::Load(t[I]));
+  V sum = TOps::Add(TOps::Add(r[kA], x[kWord[I]]), TOps::Load(t[I]));
+  // Pinned, or gcc adds the message word and constant after the round's
+  // function, one add more on the chain.
+  __asm__("" : "+v"(sum));
   const V a = TOps::template AddAuxiliary<Round(I)>(sum, b, c, d);
   r[kA] = TOps::Add(TOps::template RotateLeft<Shift(I)>(a), b);
 }
