@@ -1,9 +1,8 @@
 // The MD5 compression function on AVX2, one message in each 32-bit lane of
-// the ymm registers: one group of eight lanes, or two or three interleaved. Three
-// outrun two by about a third, and four spill more than they gain, in 64-bit
-// and 32-bit builds alike. Without vpternlogd and
-// vprold each auxiliary function takes two or three operations and each
-// rotation three.
+// the ymm registers: one group of eight lanes, or two or three interleaved.
+// Three outrun two by about a fifth, and four spill more than they gain, in
+// 64-bit and 32-bit builds alike. Without vpternlogd and vprold each
+// auxiliary function takes two or three operations and each rotation three.
 #include <immintrin.h>
 
 #include "MD5Lanes.h"
