@@ -72,6 +72,18 @@ inline constexpr TSplatT<TOps::kLanes> kSplatT = [] {
   return splat;
 }();
 
+// Keeps the compiler from moving adds across the value, in the register
+// that holds it. A build without the instruction set (the tests' emulation
+// of it) keeps its vectors in memory, where the order is the compiler's.
+template <class V>
+[[gnu::always_inline]] inline void Pin(V& value) {
+#if defined(__AVX512F__)
+  __asm__("" : "+v"(value));
+#elif defined(__AVX__)
+  if constexpr (sizeof(V) <= 32) __asm__("" : "+x"(value));
+#endif
+}
+
 // Step I of the schedule, on the register that plays a in it; t holds the
 // steps' constants.
 template <class TOps, int I>
@@ -84,7 +96,7 @@ template <class TOps, int I>
   V sum = TOps::Add(TOps::Add(r[kA], x[kWord[I]]), TOps::Load(t[I]));
   // Pinned, or gcc adds the message word and constant after the round's
   // function, one add more on the chain.
-  __asm__("" : "+v"(sum));
+  Pin(sum);
   const V a = TOps::template AddAuxiliary<Round(I)>(sum, b, c, d);
   r[kA] = TOps::Add(TOps::template RotateLeft<Shift(I)>(a), b);
 }
