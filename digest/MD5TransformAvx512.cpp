@@ -23,12 +23,11 @@ constexpr const int* kOrder = md5::kWord + 16;
 
 using W = __m256i;
 
-[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline W Load8(const void* p) {
+[[gnu::always_inline]] inline W Load8(const void* p) {
   return _mm256_loadu_si256(static_cast<const W*>(p));
 }
 
-[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void StepSums(
-    u32 sums[64], const std::uint8_t* block) {
+[[gnu::always_inline]] inline void StepSums(u32 sums[64], const std::uint8_t* block) {
   const W low = Load8(block), high = Load8(block + 32);
   _mm256_store_si256(reinterpret_cast<W*>(sums), _mm256_add_epi32(low, Load8(kT)));
   _mm256_store_si256(reinterpret_cast<W*>(sums + 8), _mm256_add_epi32(high, Load8(kT + 8)));
@@ -45,8 +44,7 @@ using W = __m256i;
 // the constant), so the old d is dead when vpternlogd overwrites it and no
 // register copy is needed: the operands are (d, b, c).
 template <int I>
-[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void Step(V (&r)[4],
-                                                                       const u32* sums) {
+[[gnu::always_inline]] inline void Step(V (&r)[4], const u32* sums) {
   constexpr int kA = md5::RoleA(I);
   constexpr int kTable = md5::TernaryTable(md5::Round(I), 1, 2, 0);
   constexpr int kShift = md5::Shift(I);
@@ -63,15 +61,15 @@ template <int I>
 }
 
 template <std::size_t... I>
-[[gnu::target("avx512f,avx512vl"), gnu::always_inline]] inline void Steps(
-    V (&r)[4], const u32* sums, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void Steps(V (&r)[4], const u32* sums,
+                                         std::index_sequence<I...>) {
   (Step<static_cast<int>(I)>(r, sums), ...);
 }
 
 // Keeps the state in registers from one block to the next. Aligned, so that
 // how the loop falls into the decoded-uop cache is the same in every program.
-[[gnu::target("avx512f,avx512vl"), gnu::aligned(64)]] void CompressBlocks(
-    u32 state[4], const std::uint8_t* blocks, std::size_t blockCount) {
+[[gnu::aligned(64)]] void CompressBlocks(u32 state[4], const std::uint8_t* blocks,
+                                         std::size_t blockCount) {
   V sa = _mm_cvtsi32_si128(static_cast<int>(state[0]));
   V sb = _mm_cvtsi32_si128(static_cast<int>(state[1]));
   V sc = _mm_cvtsi32_si128(static_cast<int>(state[2]));

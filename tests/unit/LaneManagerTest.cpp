@@ -361,7 +361,7 @@ TEST_P(LaneManagerTest, LargeCachedFilesAreMappedAndDigestAsTheyRead) {
   std::mt19937 random(11);
   for (const std::uint64_t size : {kMapFrom - 1, kMapFrom, kMapFrom + 63, 3 * kMapFrom + 7,
                                    std::uint64_t{100}, kMapFrom + 64}) {
-    const TBytes bytes = RandomMessage(random, size);
+    const TBytes bytes = RandomBytes(random, size);
     const std::string content(bytes.begin(), bytes.end());
     dir.WriteFile("f" + std::to_string(size), content);
     names.push_back(dir.Wide("f" + std::to_string(size)));

@@ -33,12 +33,6 @@ inline std::string LanesKernelName(const testing::TestParamInfo<std::size_t>& in
   return TForcedLanesKernel::Name(info);
 }
 
-inline TBytes RandomMessage(std::mt19937& random, std::size_t size) {
-  TBytes bytes(size);
-  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
-  return bytes;
-}
-
 // The message with its padding and bit length, a whole number of blocks.
 inline TBytes Padded(const TBytes& message) {
   TBytes padded = message;
@@ -106,7 +100,7 @@ inline std::vector<std::vector<TBytes>> KernelBatches(std::size_t lanes, std::mt
   for (int round = 0; round < 4; ++round) {
     std::vector<TBytes> batch;
     for (std::size_t lane = 0; lane < lanes; ++lane)
-      batch.push_back(RandomMessage(random, uniform(0, 7) == 0 ? uniform(0, 3 << 20)
+      batch.push_back(RandomBytes(random, uniform(0, 7) == 0 ? uniform(0, 3 << 20)
                                                                : uniform(0, 5000)));
     batches.push_back(std::move(batch));
   }
@@ -115,7 +109,7 @@ inline std::vector<std::vector<TBytes>> KernelBatches(std::size_t lanes, std::mt
   for (std::size_t first = 0; first < lanes; ++first) {
     std::vector<TBytes> batch;
     for (std::size_t lane = 0; lane < lanes; ++lane)
-      batch.push_back(RandomMessage(
+      batch.push_back(RandomBytes(
           random, 64 * ((lane + lanes - first) % lanes) + (first * lanes + lane) % 64));
     batches.push_back(std::move(batch));
   }
@@ -123,13 +117,13 @@ inline std::vector<std::vector<TBytes>> KernelBatches(std::size_t lanes, std::mt
   for (std::size_t longest = 0; longest < lanes; ++longest) {
     std::vector<TBytes> batch;
     for (std::size_t lane = 0; lane < lanes; ++lane)
-      batch.push_back(RandomMessage(random, lane == longest ? (1 << 20) + 13 : uniform(0, 300)));
+      batch.push_back(RandomBytes(random, lane == longest ? (1 << 20) + 13 : uniform(0, 300)));
     batches.push_back(std::move(batch));
   }
   // Fewer streams than lanes, and none at all.
   for (std::size_t count = 0; count < lanes; ++count) {
     std::vector<TBytes> batch;
-    for (std::size_t i = 0; i < count; ++i) batch.push_back(RandomMessage(random, uniform(0, 20000)));
+    for (std::size_t i = 0; i < count; ++i) batch.push_back(RandomBytes(random, uniform(0, 20000)));
     batches.push_back(std::move(batch));
   }
   return batches;
