@@ -21,6 +21,8 @@ void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
 const TDigestKernelInfo* gKernel = nullptr;
 TDigestKernel gCompress = ChooseAndCompress;
 const TLanesKernelInfo* gLanesKernel = nullptr;
+std::span<const TDigestKernelInfo> gDigestTable;
+std::span<const TLanesKernelInfo> gLanesTable;
 
 void ChooseAndCompress(std::uint32_t state[4], const std::uint8_t* blocks,
                        std::size_t blockCount) {
@@ -42,6 +44,12 @@ void UseDigestKernel(const TDigestKernelInfo& kernel) {
   gCompress = kernel.Compress;
 }
 
+std::span<const TDigestKernelInfo> DigestKernels() {
+  return gDigestTable.empty() ? BuiltInDigestKernels() : gDigestTable;
+}
+
+void UseDigestKernels(std::span<const TDigestKernelInfo> kernels) { gDigestTable = kernels; }
+
 void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
                     std::size_t blockCount) {
   gCompress(state, blocks, blockCount);
@@ -55,6 +63,12 @@ const TLanesKernelInfo& LanesKernel() {
 }
 
 void UseLanesKernel(const TLanesKernelInfo& kernel) { gLanesKernel = &kernel; }
+
+std::span<const TLanesKernelInfo> LanesKernels() {
+  return gLanesTable.empty() ? BuiltInLanesKernels() : gLanesTable;
+}
+
+void UseLanesKernels(std::span<const TLanesKernelInfo> kernels) { gLanesTable = kernels; }
 
 const TLanesKernelInfo& LanesKernelAmong(std::size_t streams,
                                          std::span<const TLanesKernelInfo> kernels,

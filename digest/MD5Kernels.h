@@ -24,7 +24,13 @@ struct TDigestKernelInfo {
 // Every kernel built in, fastest first; the last, portable one runs anywhere.
 // Each processor family lists them in a file of its own (MD5KernelsX86.cpp,
 // MD5KernelsGeneric.cpp), and the build compiles the one for its target.
+std::span<const TDigestKernelInfo> BuiltInDigestKernels();
+// The table the choice reads: the built-in one, unless a test put one of
+// the same kernels' stand-ins in its place.
 std::span<const TDigestKernelInfo> DigestKernels();
+// For tests: the table to read from now on, an empty one for the built-in
+// one again.
+void UseDigestKernels(std::span<const TDigestKernelInfo> kernels);
 
 // The kernel in use: the first one the CPU supports and runs fastest, unless
 // one was forced.
@@ -74,9 +80,15 @@ struct TLanesKernelInfo {
 // Every many-message kernel built in, fastest first, listed beside the
 // family's single-stream ones; the last, of one lane through the
 // single-stream kernel, runs anywhere.
+std::span<const TLanesKernelInfo> BuiltInLanesKernels();
+// The table the choice reads: the built-in one, unless a test put one of
+// the same kernels' stand-ins in its place.
 std::span<const TLanesKernelInfo> LanesKernels();
 const TLanesKernelInfo& LanesKernel();
 void UseLanesKernel(const TLanesKernelInfo& kernel);
+// For tests, as UseDigestKernels; the kernel in use must then be forced
+// from the same table.
+void UseLanesKernels(std::span<const TLanesKernelInfo> kernels);
 
 // The kernel for a batch of the given number of streams: of the kernel in
 // use and those after it in the table that the CPU supports and that hold

@@ -16,6 +16,6 @@ constexpr TLanesKernelInfo kLanesKernels[] = {
 
 }  // namespace
 
-std::span<const TDigestKernelInfo> DigestKernels() { return kKernels; }
+std::span<const TDigestKernelInfo> BuiltInDigestKernels() { return kKernels; }
 
-std::span<const TLanesKernelInfo> LanesKernels() { return kLanesKernels; }
+std::span<const TLanesKernelInfo> BuiltInLanesKernels() { return kLanesKernels; }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MD5Emulation.h"
 #include "MD5References.h"
 #include "digest/MD5.h"
 #include "digest/MD5Kernels.h"
@@ -24,9 +25,14 @@ inline std::size_t KernelIndexOf(const TAgainst& against) { return std::get<0>(a
 
 // A test suite over the kernels of one table, each forced for the test's
 // length: Table lists them, Current and Use read and set the one in use.
-// TParam is a kernel's index, or a TAgainst.
+// A kernel this CPU cannot run runs as its stand-in where the build has
+// one: UseTable puts StandIns, the table with those kernels emulated, in
+// the built-in one's place for the test, so that the choice reads it too;
+// it is skipped where the build has none. TParam is a kernel's index, or a
+// TAgainst.
 template <class TInfo, std::span<const TInfo> (*Table)(), const TInfo& (*Current)(),
-          void (*Use)(const TInfo&), class TParam = std::size_t>
+          void (*Use)(const TInfo&), void (*UseTable)(std::span<const TInfo>),
+          std::span<const TInfo> (*StandIns)(), class TParam = std::size_t>
 class TForcedFrom : public testing::TestWithParam<TParam> {
  public:
   static std::vector<std::size_t> Indices() {
@@ -53,13 +59,16 @@ class TForcedFrom : public testing::TestWithParam<TParam> {
 
  protected:
   void SetUp() override {
-    const TInfo& kernel = Table()[KernelIndexOf(this->GetParam())];
+    FSaved = &Current();  // chosen from the built-in table
+    const std::size_t index = KernelIndexOf(this->GetParam());
+    if (!Table()[index].Supported() && !StandIns().empty()) UseTable(StandIns());
+    const TInfo& kernel = Table()[index];
     if (!kernel.Supported()) GTEST_SKIP() << kernel.Name << " is not supported here";
-    FSaved = &Current();
     Use(kernel);
   }
   void TearDown() override {
-    if (FSaved != nullptr) Use(*FSaved);
+    Use(*FSaved);
+    UseTable({});
   }
   // The reference of a suite over TAgainst.
   const TMd5Reference& Reference() const {
@@ -70,10 +79,12 @@ class TForcedFrom : public testing::TestWithParam<TParam> {
   const TInfo* FSaved = nullptr;
 };
 
-using TForcedKernel =
-    TForcedFrom<TDigestKernelInfo, DigestKernels, DigestKernel, UseDigestKernel>;
-using TForcedKernelAgainst =
-    TForcedFrom<TDigestKernelInfo, DigestKernels, DigestKernel, UseDigestKernel, TAgainst>;
+template <class TParam>
+using TForcedKernelFrom = TForcedFrom<TDigestKernelInfo, DigestKernels, DigestKernel,
+                                      UseDigestKernel, UseDigestKernels, EmulatedDigestKernels,
+                                      TParam>;
+using TForcedKernel = TForcedKernelFrom<std::size_t>;
+using TForcedKernelAgainst = TForcedKernelFrom<TAgainst>;
 
 inline std::vector<std::size_t> KernelIndices() { return TForcedKernel::Indices(); }
 inline std::string KernelName(const testing::TestParamInfo<std::size_t>& info) {
