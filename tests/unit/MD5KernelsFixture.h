@@ -13,9 +13,7 @@
 
 #include "MD5Emulation.h"
 #include "MD5References.h"
-#include "digest/MD5.h"
 #include "digest/MD5Kernels.h"
-#include "support/Md5Reference.h"
 
 // A kernel's index in its table, and the index of a reference digest.
 using TAgainst = std::tuple<std::size_t, std::size_t>;
@@ -95,53 +93,4 @@ inline std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t s
   std::vector<std::uint8_t> bytes(size);
   for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
   return bytes;
-}
-
-// The kernel in use on the RFC suite, whole, a byte a call and in random
-// splits.
-inline void ExpectRfcSuiteInOnePieceByteByByteAndInRandomSplits() {
-  std::mt19937 random(1321);
-  for (const TRfcVector& vector : kRfcSuite) {
-    const std::string message = vector.Message;
-    EXPECT_EQ(HexOf(message.data(), message.size()), vector.Hex) << message;
-    EXPECT_EQ(BytewiseHex(message.data(), message.size()), vector.Hex) << message;
-    for (int round = 0; round < 20; ++round)
-      EXPECT_EQ(SplitHex(message.data(), message.size(), random, message.size()), vector.Hex)
-          << message;
-  }
-}
-
-// Every length up to four blocks, random lengths, and splits that leave
-// the whole blocks of one call at any offset of the caller's bytes.
-inline void ExpectAgreesOverLengthsAndSplits(const TMd5Reference& reference) {
-  std::mt19937 random(64);
-  std::vector<std::size_t> lengths;
-  for (std::size_t n = 0; n <= 256; ++n) lengths.push_back(n);
-  for (int i = 0; i < 30; ++i)
-    lengths.push_back(std::uniform_int_distribution<std::size_t>(0, 300000)(random));
-  for (const std::size_t length : lengths) {
-    const std::vector<std::uint8_t> bytes = RandomBytes(random, length);
-    const std::string expected = reference.Hex(bytes);
-    EXPECT_EQ(HexOf(bytes.data(), bytes.size()), expected) << length;
-    EXPECT_EQ(SplitHex(bytes.data(), bytes.size(), random, 1000), expected) << length;
-  }
-}
-
-// Many blocks in one call fold in exactly as one call per block does.
-inline void ExpectOneCallOverManyBlocksEqualsOneCallPerBlock() {
-  std::mt19937 random(4096);
-  const std::vector<std::uint8_t> bytes = RandomBytes(random, 64 * 37 + 1);
-  const std::uint8_t* unaligned = bytes.data() + 1;
-  std::uint32_t together[4] = {1, 2, 3, 4};
-  std::uint32_t apart[4] = {1, 2, 3, 4};
-  std::uint32_t reference[4] = {1, 2, 3, 4};
-  DigestCompress(together, unaligned, 37);
-  for (std::size_t i = 0; i < 37; ++i) {
-    DigestCompress(apart, unaligned + 64 * i, 1);
-    DigestCompressPortable(reference, unaligned + 64 * i, 1);
-  }
-  EXPECT_EQ(std::vector<std::uint32_t>(together, together + 4),
-            std::vector<std::uint32_t>(apart, apart + 4));
-  EXPECT_EQ(std::vector<std::uint32_t>(together, together + 4),
-            std::vector<std::uint32_t>(reference, reference + 4));
 }

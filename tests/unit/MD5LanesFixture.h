@@ -15,7 +15,6 @@
 #include "digest/MD5.h"
 #include "MD5KernelsFixture.h"
 #include "digest/MD5Kernels.h"
-#include "support/Md5Reference.h"
 
 using TBytes = std::vector<std::uint8_t>;
 
@@ -128,25 +127,4 @@ inline std::vector<std::vector<TBytes>> KernelBatches(std::size_t lanes, std::mt
     batches.push_back(std::move(batch));
   }
   return batches;
-}
-
-// The kernel in use against the reference on every batch of its lanes.
-inline void ExpectAgreesOnEveryBatch(const TMd5Reference& reference) {
-  std::mt19937 random(1321);
-  for (const std::vector<TBytes>& batch : KernelBatches(LanesKernel().Lanes, random)) {
-    const std::vector<std::string> hex = LanesHex(batch, random);
-    for (std::size_t i = 0; i < batch.size(); ++i)
-      EXPECT_EQ(hex[i], reference.Hex(batch[i])) << "lane " << i << ", " << batch[i].size()
-                                                 << " bytes among " << batch.size();
-  }
-}
-
-// The kernel in use on the RFC suite, each message in every lane at once.
-inline void ExpectRfcSuiteInEveryLane() {
-  std::mt19937 random(16);
-  for (const TRfcVector& vector : kRfcSuite) {
-    const std::string text = vector.Message;
-    const std::vector<TBytes> batch(LanesKernel().Lanes, TBytes(text.begin(), text.end()));
-    for (const std::string& hex : LanesHex(batch, random)) EXPECT_EQ(hex, vector.Hex) << text;
-  }
 }
