@@ -17,7 +17,9 @@ TFileReader::TFileReader(std::u16string fileName, os::DWORD foundAttributes)
 // size the file had at the open, never at a short read, which a pipe-like
 // pseudo-file or a network file system may give anywhere; a pseudo-file,
 // whose size says nothing, reads on to its first empty read, and the block
-// that takes it past the limit ends the run.
+// that takes it past the limit ends the run. An empty read short of the
+// size of a file whose size is its length is a change, whatever the stamp
+// says: a server's file may end early with its stamp unchanged.
 std::uint32_t TFileReader::Read(std::uint8_t* buffer, bool tell) {
   const auto n = static_cast<std::uint32_t>(tell ? FStream.ReadTelling(buffer, kReadBlock, FFound)
                                                  : FStream.Read(buffer, kReadBlock));
@@ -25,6 +27,7 @@ std::uint32_t TFileReader::Read(std::uint8_t* buffer, bool tell) {
   if (FTotal > kFileSizeLimit) FStream.RaiseReadError(os::kErrorFileTooLarge);
   if (n == 0 || FTotal == FSize) {
     FStream.CheckUnchanged();
+    if (n == 0 && FTotal < FSize && FStream.Opened().LengthKnown) RaiseChanged();
     FAtEnd = true;
   }
   return n;

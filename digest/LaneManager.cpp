@@ -144,7 +144,7 @@ class TLaneManager {
     }
     // A view that faults loses its file and leaves every state as it was:
     // the kernel stores them only at its end, so the others run again.
-    if (const std::uint8_t* faulted = own::GuardMappedReads(&TKernelCall::Run_, &call))
+    if (const std::uint8_t* faulted = own::Files().GuardMappedReads(&TKernelCall::Run_, &call))
       return FailMapped(faulted);
     for (std::size_t i = 0; i < FKernel.Lanes; ++i) {
       TLane& lane = FLanes[i];
@@ -158,7 +158,7 @@ class TLaneManager {
     TLane& lane = FLanes[i];
     TAloneCall call{{}, lane.Next, lane.Blocks};
     for (int w = 0; w < 4; ++w) call.State[w] = FStates.Word[w][i];
-    if (const std::uint8_t* faulted = own::GuardMappedReads(&TAloneCall::Run_, &call))
+    if (const std::uint8_t* faulted = own::Files().GuardMappedReads(&TAloneCall::Run_, &call))
       return FailMapped(faulted);
     for (int w = 0; w < 4; ++w) FStates.Word[w][i] = call.State[w];
     lane.Next += 64 * lane.Blocks;
@@ -224,7 +224,7 @@ class TLaneManager {
   // after a last read.
   void EndMapped(TLane& lane) {
     TPadCall call{lane.Tail, lane.Next, lane.Rest, lane.Reader->Size() * 8, 0};
-    if (own::GuardMappedReads(&TPadCall::Run_, &call) != nullptr) lane.Reader->RaiseChanged();
+    if (own::Files().GuardMappedReads(&TPadCall::Run_, &call) != nullptr) lane.Reader->RaiseChanged();
     lane.Reader->EndMapped();
     EndReading(lane);
     lane.Blocks = call.Blocks;
@@ -292,7 +292,7 @@ class TLaneManager {
     try {
       lane.Reader.emplace(FNames[lane.File], FFoundAttributes[lane.File]);
     } catch (const rtl::EFOpenError& failure) {
-      if (own::IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
+      if (own::Files().IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
         lane.File = kNoFile;
         --FNextFile;
       } else {

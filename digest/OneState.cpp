@@ -34,17 +34,18 @@ void ConfirmReading(const std::u16string& name, const TDoubt& doubt, const TDige
 
 }  // namespace
 
-// The clock costs nothing; the lease and the file system's kind are asked
-// only of a stamp that cannot prove the state alone. A server's times say
-// nothing against our clock, but its clock runs at our rate: once a window
-// has passed since the reading, any write moves them.
+// The open told the kind of the file system and whether writers were kept
+// out; whether they still are is asked only of a stamp that cannot prove
+// the state alone. A server's times say nothing against our clock, but its
+// clock runs at our rate: once a window has passed since the reading, any
+// write moves them.
 std::optional<TDoubt> DoubtAfterReading(const TFileReader& reader, std::size_t file) {
   const TFileStreamW& stream = reader.Stream();
   const own::FILE_OPENED& opened = stream.Opened();
   const std::int64_t end = own::Files().Clock().Now;
   const bool fresh = Fresh(opened, reader.Start().Now, end);
-  if (opened.WritersKeptOut && (!fresh || stream.WritersKeptOut())) return std::nullopt;
-  if (stream.Clock() == own::CLOCK_KIND::Foreign)
+  if (opened.WritersKeptOut && (!fresh || stream.WritersStillKeptOut())) return std::nullopt;
+  if (opened.Clock == own::CLOCK_KIND::Foreign)
     return TDoubt{file, opened.Stamp, end + opened.Window};
   if (!fresh) return std::nullopt;
   return TDoubt{file, opened.Stamp, SettledAfter(opened, end)};

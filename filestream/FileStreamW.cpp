@@ -112,12 +112,8 @@ void TFileStreamW::CheckUnchanged() const {
   if (now != FOpened.Stamp) RaiseReadError(os::kErrorFileChanged);
 }
 
-bool TFileStreamW::WritersKeptOut() const {
-  return FOpened.WritersKeptOut && own::Files().WritersKeptOut(FHandle, FOpened);
-}
-
-own::CLOCK_KIND TFileStreamW::Clock() const {
-  return FOpened.Clock != own::CLOCK_KIND::Unknown ? FOpened.Clock : own::Files().ClockOf(FHandle);
+bool TFileStreamW::WritersStillKeptOut() const {
+  return FOpened.WritersKeptOut && own::Files().WritersStillKeptOut(FHandle, FOpened);
 }
 
 void TFileStreamW::RaiseReadError(os::DWORD code) const {

@@ -54,10 +54,8 @@ class TFileStreamW : public rtl::TFileStream {
   // none; unmapped with the stream.
   const std::uint8_t* Map(std::uint64_t size);
 
-  // Whether writers are still kept out, as they were at the open.
-  bool WritersKeptOut() const;
-  // Whose clock stamps the file.
-  own::CLOCK_KIND Clock() const;
+  // Whether writers are kept out still, as they were at the open.
+  bool WritersStillKeptOut() const;
 
  private:
   struct TOpening {

@@ -2,9 +2,6 @@
 
 namespace own {
 
-// Set before any code runs, as the pointer is constant-initialised.
-const TFileLayer* gFileLayer = &kSystemFiles;
-
 std::int64_t StampWindow(const FILE_STAMP& stamp, std::int64_t unitsPerSecond) {
   const bool wholeSeconds =
       stamp.WriteTime % unitsPerSecond == 0 && stamp.ChangeTime % unitsPerSecond == 0;

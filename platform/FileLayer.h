@@ -1,9 +1,9 @@
 // The file services under the checked reader: the program's own, not the
-// system's, gathered in one table that the platform fills once, so that a
-// test can swap in a file system of its own (short reads, coarse or
-// skewed stamps, a write at an exact moment, no free handle, no lease)
-// and the reader, its second reading and the lanes run on it unchanged.
-// The program never swaps it; each call costs one indirect jump.
+// system's, gathered in one table that each platform fills once. Their
+// rules (what keeps writers out, the stamp's window, whose clock stamps a
+// file) are the platform's code; on Linux they run over a table of the
+// system's calls (posix/SystemCalls.h) that tests swap for a kernel of
+// their own. Each call costs one indirect jump.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +42,10 @@ struct STAMP_CLOCK {
   std::int64_t UnitsPerSecond;
 };
 
-// Whose clock gave a file's times: ours, another machine's (a file server
-// stamps the files of a network or user-space file system), or not yet
-// asked.
-enum class CLOCK_KIND : std::uint8_t { Unknown, Local, Foreign };
+// Whose clock gave a file's times: ours, or another machine's (a file server
+// stamps the files of a network or user-space file system, and those of a
+// file system that will not say what it is are taken as such).
+enum class CLOCK_KIND : std::uint8_t { Local, Foreign };
 
 // What an open tells of the file it opened.
 struct FILE_OPENED {
@@ -54,17 +54,20 @@ struct FILE_OPENED {
   // file system's step plus the tick by which the kernel's clock for
   // stamps lags the real time, in the clock's units.
   std::int64_t Window;
-  // Whether no one could write to the file from the open on: Win32, an open
+  // Whether no one could write to the file at the open, and from then on
+  // until TFileLayer::WritersStillKeptOut says otherwise: Win32, an open
   // that shares no writing; POSIX, a read lease granted at the open, on a
-  // local file system or one whose server sees the lease (NFS, SMB).
+  // file system whose leases see every writer (posix/FileSystemKinds.cpp).
   bool WritersKeptOut;
-  // Unknown where an open that kept writers out did not ask (the clock
-  // matters only where writers were not kept out, or stopped being).
   CLOCK_KIND Clock;
   // POSIX: how many lease breaks the process had been told of just before
   // its lease was taken; while the count stands, no writer has asked for
   // the file. Win32: unused.
   std::uint32_t LeaseBreaks;
+  // Whether the stamp's size is the length a reading gives, so that a
+  // reading that ends short of it has met a change: false for pseudo-files,
+  // which read on to their first empty read whatever size they show.
+  bool LengthKnown;
 };
 
 // What a read of the cached part of a file found.
@@ -98,16 +101,14 @@ struct TFileLayer {
                             os::DWORD* bytesRead);
   // Asks the system to start reading files from the disk ahead of their
   // opens, without waiting: only names whose lookup found a regular file,
-  // and that hold no wildcard, so that a FIFO's writer keeps waiting.
-  // POSIX: each opened, its start asked for, closed; small files' starts
-  // are read in one io_uring submission where the system has one, the
-  // others asked for with POSIX_FADV_WILLNEED. Win32: nothing.
+  // that hold no wildcard, and that are regular files still, so that a
+  // FIFO's writer keeps waiting. POSIX: posix/ReadAhead.h. Win32: nothing.
   void (*ReadAhead)(std::span<const std::u16string> names,
                     std::span<const os::DWORD> foundAttributes);
   // The open file's first size bytes as a read-only view, or null where
   // the platform maps none. A view of a file that shrinks faults where it
   // has no bytes left: it is read only under GuardMappedReads. POSIX:
-  // mmap. Win32: none.
+  // posix/MappedViews.h. Win32: none.
   const std::uint8_t* (*Map)(os::HANDLE file, std::uint64_t size);
   void (*Unmap)(const std::uint8_t* view, std::uint64_t size);
   os::BOOL (*Close)(os::HANDLE file);
@@ -116,36 +117,31 @@ struct TFileLayer {
   // lease on a local file system keeps every writer out and none has asked
   // for the file since the open: nothing can have written to it.
   os::BOOL (*RefreshStamp)(os::HANDLE file, const FILE_OPENED& opened, FILE_STAMP* stamp);
-  // Whether writers are still kept out: POSIX, a lease a writer has broken
-  // since the open no longer does.
-  os::BOOL (*WritersKeptOut)(os::HANDLE file, const FILE_OPENED& opened);
-  // Whose clock stamps the file, for an open that left it Unknown.
-  CLOCK_KIND (*ClockOf)(os::HANDLE file);
+  // For an open that kept writers out, whether they still are: POSIX, a
+  // lease a writer has broken since the open no longer does.
+  os::BOOL (*WritersStillKeptOut)(os::HANDLE file, const FILE_OPENED& opened);
   STAMP_CLOCK (*Clock)();
   // Suspends the program's only thread for about the time given.
   void (*Sleep)(os::DWORD milliseconds);
+  // Runs body(context). A fault reading one of the live views of Map (the
+  // file shrank under it) ends body there and gives that view; any other
+  // fault ends the process as it would without the guard. Null when body
+  // ran to its end. Whatever body wrote before the fault may be half done.
+  const std::uint8_t* (*GuardMappedReads)(void (*body)(void*), void* context);
+  // Whether the code says only that no handle was free, in the process or
+  // in the system, so that an open may succeed once another handle is
+  // closed. Win32: ERROR_TOO_MANY_OPEN_FILES. POSIX: EMFILE and ENFILE.
+  bool (*IsOutOfHandles)(os::DWORD errorCode);
 };
 
-// The platform's own services, and the layer in use.
+// The platform's own services.
 extern const TFileLayer kSystemFiles;
-extern const TFileLayer* gFileLayer;
-inline const TFileLayer& Files() { return *gFileLayer; }
+inline const TFileLayer& Files() { return kSystemFiles; }
 
 // The window of a file system that stamps by the given times: 2 s where
 // both are whole seconds (ext4 with small inodes keeps seconds, FAT two),
 // 10 ms elsewhere (exFAT, or the timer tick older kernels stamp by), and
 // the tick of 10 ms on top of either.
 std::int64_t StampWindow(const FILE_STAMP& stamp, std::int64_t unitsPerSecond);
-
-// Runs body(context). A fault reading one of the live views of Map (the
-// file shrank under it) ends body there and gives that view; any other
-// fault ends the process as it would without the guard. Null when body
-// ran to its end. Whatever body wrote before the fault may be half done.
-const std::uint8_t* GuardMappedReads(void (*body)(void*), void* context);
-
-// Whether the code says only that no handle was free, in the process or in
-// the system, so that an open may succeed once another handle is closed.
-// Win32: ERROR_TOO_MANY_OPEN_FILES. POSIX: EMFILE and ENFILE.
-bool IsOutOfHandles(os::DWORD errorCode);
 
 }  // namespace own

@@ -117,14 +117,8 @@ void Sleep(DWORD milliseconds);
 HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData);
 BOOL FindClose(HANDLE findFile);
 
-// Files. CreateFileW opens files on disk only, on both platforms: a pipe,
-// a device, a socket or anything else fails with one of the program's own
-// codes (OwnErrors.h). POSIX: sharing is kept as the file layer's open
-// keeps it (FileLayer.h), which the program reads its files through.
-// Disposition, attributes and template are ignored.
-HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                   void* securityAttributes, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE templateFile);
+// Handles of files, as the run-time library's streams use them; files are
+// opened through the file layer (FileLayer.h), on disk only.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
               void* overlapped);
 DWORD SetFilePointer(HANDLE file, LONG distanceToMove, LONG* distanceToMoveHigh,

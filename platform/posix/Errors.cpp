@@ -43,6 +43,6 @@ DWORD FormatMessageA(DWORD flags, LPCVOID /*source*/, DWORD messageId,
 
 }  // namespace os
 
-bool own::IsOutOfHandles(os::DWORD errorCode) {
+bool os::posix::IsOutOfHandles(os::DWORD errorCode) {
   return errorCode == EMFILE || errorCode == ENFILE;
 }

@@ -9,4 +9,7 @@ namespace os::posix {
 // Records errno as the thread's last error.
 void SetLastErrno();
 
+// The file layer's IsOutOfHandles: EMFILE and ENFILE.
+bool IsOutOfHandles(DWORD errorCode);
+
 }  // namespace os::posix

@@ -9,6 +9,8 @@
 #include <cstdint>
 
 #include "../FileLayer.h"
+#include "MappedViews.h"
+#include "SystemCalls.h"
 
 namespace os {
 namespace {
@@ -63,7 +65,7 @@ const std::uint8_t* MapFile(HANDLE file, std::uint64_t size) {
     if (view.Start == nullptr) free = &view;
   if (free == nullptr || size == 0) return nullptr;
   CatchFaults();
-  void* view = mmap(nullptr, size, PROT_READ, MAP_SHARED, static_cast<int>(file), 0);
+  void* view = Sys().Mmap(nullptr, size, PROT_READ, MAP_SHARED, static_cast<int>(file), 0);
   if (view == MAP_FAILED) return nullptr;
   *free = {static_cast<const std::uint8_t*>(view), size};
   return free->Start;
@@ -72,14 +74,14 @@ const std::uint8_t* MapFile(HANDLE file, std::uint64_t size) {
 void UnmapFile(const std::uint8_t* view, std::uint64_t size) {
   for (TView& live : gViews)
     if (live.Start == view) live = {};
-  munmap(const_cast<std::uint8_t*>(view), size);
+  Sys().Munmap(const_cast<std::uint8_t*>(view), size);
 }
 
 }  // namespace posix
 }  // namespace os
 
 // The jump keeps no signal mask: 9 ns where saving it costs a system call.
-const std::uint8_t* own::GuardMappedReads(void (*body)(void*), void* context) {
+const std::uint8_t* os::posix::GuardMappedReads(void (*body)(void*), void* context) {
   if (sigsetjmp(os::gJump, 0) != 0) {
     os::gGuarded = 0;
     return os::gFaulted;

@@ -5,11 +5,12 @@
 
 #include <linux/io_uring.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+
+#include "SystemCalls.h"
 
 namespace os::posix {
 namespace {
@@ -19,11 +20,16 @@ constexpr unsigned kEntries = 64;
 // Where every start read lands; the bytes are only wanted in the page cache.
 alignas(4096) std::uint8_t gScratch[kStartReadBytes];
 
+// A ring is its kernel's: it is made, used and dropped through one table of
+// calls.
 class TRing {
  public:
-  TRing() { Open(); }
+  explicit TRing(const TSystemCalls& kernel) : FSys(kernel) { Open(); }
+  ~TRing() { Close(); }
   TRing(const TRing&) = delete;
   TRing& operator=(const TRing&) = delete;
+
+  const TSystemCalls& Kernel() const { return FSys; }
 
   bool Queue(int fd, std::uint64_t size) {
     if (FFd < 0) return false;
@@ -48,7 +54,7 @@ class TRing {
   // descriptors about to be closed: the ring is dropped with them.
   void Submit() {
     if (FFd < 0 || FQueued == 0) return;
-    const long taken = syscall(__NR_io_uring_enter, FFd, FQueued, 0, 0, nullptr, 0);
+    const long taken = FSys.IoUringEnter(FFd, FQueued, 0, 0);
     if (taken != static_cast<long>(FQueued)) return Close();
     FInFlight += FQueued;
     FQueued = 0;
@@ -57,7 +63,7 @@ class TRing {
  private:
   void Open() {
     io_uring_params params{};
-    FFd = static_cast<int>(syscall(__NR_io_uring_setup, kEntries, &params));
+    FFd = FSys.IoUringSetup(kEntries, &params);
     if (FFd < 0) return;
     // Kernels from 5.7 on, which have the read operation (5.6): one mapping
     // for both queues, and no completion ever dropped.
@@ -67,12 +73,12 @@ class TRing {
                           params.cq_off.cqes + params.cq_entries * sizeof(io_uring_cqe));
     FSqesBytes = params.sq_entries * sizeof(io_uring_sqe);
     if ((params.features & kNeeded) != kNeeded) return Close();
-    FRing = mmap(nullptr, FRingBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, FFd,
+    FRing = FSys.Mmap(nullptr, FRingBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, FFd,
                  IORING_OFF_SQ_RING);
-    void* sqes = mmap(nullptr, FSqesBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, FFd,
-                      IORING_OFF_SQES);
+    void* sqes = FSys.Mmap(nullptr, FSqesBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                           FFd, IORING_OFF_SQES);
     if (FRing == MAP_FAILED || sqes == MAP_FAILED) {
-      if (sqes != MAP_FAILED) munmap(sqes, FSqesBytes);
+      if (sqes != MAP_FAILED) FSys.Munmap(sqes, FSqesBytes);
       return Close();
     }
     auto* base = static_cast<std::uint8_t*>(FRing);
@@ -87,9 +93,9 @@ class TRing {
   }
 
   void Close() {
-    if (FSqes != nullptr) munmap(FSqes, FSqesBytes);
-    if (FRing != nullptr && FRing != MAP_FAILED) munmap(FRing, FRingBytes);
-    if (FFd >= 0) close(FFd);
+    if (FSqes != nullptr) FSys.Munmap(FSqes, FSqesBytes);
+    if (FRing != nullptr && FRing != MAP_FAILED) FSys.Munmap(FRing, FRingBytes);
+    if (FFd >= 0) FSys.Close(FFd);
     FFd = -1;
     FRing = nullptr;
     FSqes = nullptr;
@@ -104,6 +110,7 @@ class TRing {
     __atomic_store_n(FCqHead, tail, __ATOMIC_RELEASE);
   }
 
+  const TSystemCalls& FSys;
   int FFd = -1;
   void* FRing = nullptr;
   std::size_t FRingBytes = 0;
@@ -120,23 +127,21 @@ class TRing {
   unsigned FInFlight = 0;
 };
 
-bool gUseRing = true;
-
 // Made at the first start read, so that a run whose files are all cached
-// never makes one.
+// never makes one; made again under another table of calls.
 TRing& Ring() {
-  static TRing ring;
-  return ring;
+  static std::unique_ptr<TRing> ring;
+  if (!ring || &ring->Kernel() != gSystemCalls) {
+    ring.reset();
+    ring = std::make_unique<TRing>(Sys());
+  }
+  return *ring;
 }
 
 }  // namespace
 
-bool QueueStartRead(int fd, std::uint64_t size) { return gUseRing && Ring().Queue(fd, size); }
+bool QueueStartRead(int fd, std::uint64_t size) { return Ring().Queue(fd, size); }
 
-void SubmitStartReads() {
-  if (gUseRing) Ring().Submit();
-}
-
-void UseStartReadRing(bool use) { gUseRing = use; }
+void SubmitStartReads() { Ring().Submit(); }
 
 }  // namespace os::posix

@@ -23,7 +23,4 @@ bool QueueStartRead(int fd, std::uint64_t size);
 // descriptor at once: they may be closed as soon as this returns.
 void SubmitStartReads();
 
-// For tests: whether the ring is used where the system has one.
-void UseStartReadRing(bool use);
-
 }  // namespace os::posix

@@ -1,5 +1,7 @@
 // Last errors are the system's; message texts are the system's too, apart
 // from the codes of our own.
+#include "Errors.h"
+
 #include <cstring>
 
 #include "../FileLayer.h"
@@ -26,4 +28,6 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
 
 }  // namespace os
 
-bool own::IsOutOfHandles(os::DWORD errorCode) { return errorCode == ERROR_TOO_MANY_OPEN_FILES; }
+namespace os::win32 {
+bool IsOutOfHandles(os::DWORD errorCode) { return errorCode == ERROR_TOO_MANY_OPEN_FILES; }
+}  // namespace os::win32

@@ -5,6 +5,7 @@
 
 #include "../FileLayer.h"
 #include "../OwnErrors.h"
+#include "Errors.h"
 #include "FileStamps.h"
 #include "LongPaths.h"
 #include "Win32.h"
@@ -37,25 +38,6 @@ HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData) {
 
 BOOL FindClose(HANDLE findFile) { return ::FindClose(win32::ToSystem(findFile)); }
 
-HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
-                   void* securityAttributes, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE templateFile) {
-  const std::wstring path = win32::LongPathForm(win32::ToSystem(fileName));
-  ::HANDLE file = ::CreateFileW(path.c_str(), desiredAccess, shareMode,
-                                static_cast<::LPSECURITY_ATTRIBUTES>(securityAttributes),
-                                creationDisposition, flagsAndAttributes,
-                                win32::ToSystem(templateFile));
-  if (win32::FromSystem(file) == win32::kInvalidHandle) return win32::kInvalidHandle;
-  // Devices and pipes open too, but only files on disk are digested.
-  const ::DWORD type = ::GetFileType(file);
-  if (type != FILE_TYPE_DISK) {
-    ::CloseHandle(file);
-    ::SetLastError(NotDiskReason(type));
-    return win32::kInvalidHandle;
-  }
-  return win32::FromSystem(file);
-}
-
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
               void* overlapped) {
   ::DWORD done = 0;
@@ -79,30 +61,45 @@ BOOL CloseHandle(HANDLE object) { return ::CloseHandle(win32::ToSystem(object));
 
 namespace {
 
+HANDLE OpenDiskFile(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode) {
+  const std::wstring path = win32::LongPathForm(win32::ToSystem(fileName));
+  ::HANDLE file = ::CreateFileW(path.c_str(), desiredAccess, shareMode, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (win32::FromSystem(file) == win32::kInvalidHandle) return win32::kInvalidHandle;
+  // Devices and pipes open too, but only files on disk are digested.
+  const ::DWORD type = ::GetFileType(file);
+  if (type != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    ::SetLastError(NotDiskReason(type));
+    return win32::kInvalidHandle;
+  }
+  return win32::FromSystem(file);
+}
+
 // The open never looks at the name before it acts, so the lookup spares it
 // nothing. A handle opened without FILE_SHARE_WRITE keeps writers out,
 // writable mapped views too, until it is closed, on network shares as well,
 // whose server keeps the sharing.
 HANDLE OpenFoundFile(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
                      DWORD /*foundAttributes*/, own::FILE_OPENED* opened) {
-  const HANDLE file = CreateFileW(fileName, desiredAccess, shareMode, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, 0);
+  const HANDLE file = OpenDiskFile(fileName, desiredAccess, shareMode);
   if (file == win32::kInvalidHandle) return file;
   *opened = {};
-  if (!win32::StampAtOpen(win32::ToSystem(file), &opened->Stamp)) {
+  if (!win32::ReadStamp(win32::ToSystem(file), &opened->Stamp)) {
     const ::DWORD reason = ::GetLastError();
     ::CloseHandle(win32::ToSystem(file));
     ::SetLastError(reason);
     return win32::kInvalidHandle;
   }
-  opened->Window = own::StampWindow(opened->Stamp, 10000000);
+  opened->Window = own::StampWindow(opened->Stamp, win32::kUnitsPerSecond);
   opened->WritersKeptOut = (shareMode & FILE_SHARE_WRITE) == 0 && (desiredAccess & GENERIC_WRITE) == 0;
-  opened->Clock = opened->WritersKeptOut ? own::CLOCK_KIND::Unknown : own::CLOCK_KIND::Local;
+  opened->Clock = own::CLOCK_KIND::Local;
+  opened->LengthKnown = true;
   return file;
 }
 
 BOOL RefreshStamp(HANDLE file, const own::FILE_OPENED& /*opened*/, own::FILE_STAMP* stamp) {
-  return win32::RefreshStamp(win32::ToSystem(file), stamp);
+  return win32::ReadStamp(win32::ToSystem(file), stamp);
 }
 
 BOOL ReadFileOnly(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead) {
@@ -123,35 +120,33 @@ void ReadAhead(std::span<const std::u16string> /*names*/,
 const std::uint8_t* MapFile(HANDLE /*file*/, std::uint64_t /*size*/) { return nullptr; }
 void UnmapFile(const std::uint8_t* /*view*/, std::uint64_t /*size*/) {}
 
-BOOL SharingKeepsWritersOut(HANDLE /*file*/, const own::FILE_OPENED& opened) {
+// Sharing denied at the open stays denied until the handle is closed.
+BOOL SharingStillDeniesWrites(HANDLE /*file*/, const own::FILE_OPENED& opened) {
   return opened.WritersKeptOut;
 }
-
-// Asked only where writers were not kept out, which the program's opens
-// never leave.
-own::CLOCK_KIND ClockOf(HANDLE /*file*/) { return own::CLOCK_KIND::Local; }
 
 own::STAMP_CLOCK StampClock() {
   ::FILETIME now{};
   ::GetSystemTimeAsFileTime(&now);
   return {static_cast<std::int64_t>(static_cast<std::uint64_t>(now.dwHighDateTime) << 32 |
                                     now.dwLowDateTime),
-          10000000};
+          win32::kUnitsPerSecond};
+}
+
+// No view is ever mapped, so nothing can fault in one.
+const std::uint8_t* GuardMappedReads(void (*body)(void*), void* context) {
+  body(context);
+  return nullptr;
 }
 
 }  // namespace
 
 }  // namespace os
 
-// No view is ever mapped, so nothing can fault in one.
-const std::uint8_t* own::GuardMappedReads(void (*body)(void*), void* context) {
-  body(context);
-  return nullptr;
-}
-
 const own::TFileLayer own::kSystemFiles = {
-    os::OpenFoundFile, os::ReadFileOnly,   os::ReadCached,
-    os::ReadAhead,     os::MapFile,        os::UnmapFile,
-    os::CloseHandle,   os::RefreshStamp,   os::SharingKeepsWritersOut,
-    os::ClockOf,       os::StampClock,     os::Sleep,
+    os::OpenFoundFile,    os::ReadFileOnly,  os::ReadCached,
+    os::ReadAhead,        os::MapFile,       os::UnmapFile,
+    os::CloseHandle,      os::RefreshStamp,  os::SharingStillDeniesWrites,
+    os::StampClock,       os::Sleep,         os::GuardMappedReads,
+    os::win32::IsOutOfHandles,
 };
