@@ -11,15 +11,11 @@
 #include "FileReader.h"
 #include "MD5Kernels.h"
 #include "OneState.h"
+#include "ReadAhead.h"
 
 namespace {
 
 constexpr std::size_t kNoFile = static_cast<std::size_t>(-1);
-// How many files past the lanes' ones the disk is asked for at once, once
-// the files turn out not to be in the page cache.
-constexpr std::size_t kReadAhead = 64;
-// How many files the window must be short of before it is topped up.
-constexpr std::size_t kReadAheadBatch = 16;
 
 // What a lane idles on: the kernel reads every lane's blocks. Not const, so
 // that it lies in zeroed memory the program file does not carry; nothing
@@ -94,7 +90,8 @@ class TLaneManager {
         FLanes(std::make_unique_for_overwrite<TLane[]>(FKernel.Lanes)),
         FNames(names),
         FFoundAttributes(foundAttributes),
-        FDigests(digests) {}
+        FDigests(digests),
+        FReadAhead(names, foundAttributes) {}
 
   void Run() {
     for (std::size_t i = 0; i < FKernel.Lanes; ++i) Refill(i);
@@ -202,7 +199,7 @@ class TLaneManager {
     std::memmove(lane.Buffer, lane.Next, lane.Rest);
     const bool first = lane.Reader->Total() == 0;
     const std::uint32_t held = lane.Rest + lane.Reader->Read(lane.Buffer + lane.Rest, first);
-    if (first) CountFirstRead(lane.Reader->OnDisk());
+    if (first) FReadAhead.CountFirstRead(lane.Reader->OnDisk(), FNextFile);
     if (first && (lane.View = lane.Reader->MapWhole()) != nullptr) {
       const std::uint64_t size = lane.Reader->Size();
       lane.Next = lane.View;
@@ -258,30 +255,6 @@ class TLaneManager {
     Refill(i);
   }
 
-  // Reading ahead pays once the files are on the disk, and costs an open
-  // and a close a file where they are not: it starts at the second file
-  // found on the disk, while they are at least one in eight, and not at
-  // the odd read the cache answers late.
-  void CountFirstRead(bool onDisk) {
-    ++FFirstReads;
-    if (onDisk) ++FFoundOnDisk;
-    if (FReadingAhead || FFoundOnDisk < 2 || FFoundOnDisk * 8 < FFirstReads) return;
-    FReadingAhead = true;
-    ReadAhead();
-  }
-
-  // Asks the disk for the files next in line, so that one thread keeps many
-  // reads in flight; the files are opened and read in their turn as ever.
-  // In batches, so that the system can take many files in one call.
-  void ReadAhead() {
-    const std::size_t from = std::max(FAheadFile, FNextFile);
-    const std::size_t until = std::min(FNames.size(), FNextFile + kReadAhead);
-    if (until <= from || (until - from < kReadAheadBatch && until < FNames.size())) return;
-    own::Files().ReadAhead(FNames.subspan(from, until - from),
-                           FFoundAttributes.subspan(from, until - from));
-    FAheadFile = until;
-  }
-
   // Opens the next file in the lane. Without a free descriptor, while other
   // lanes hold files, the lane stays idle and the file waits for the next
   // lane that ends: the run goes on with fewer lanes.
@@ -308,7 +281,7 @@ class TLaneManager {
     lane.Blocks = 0;
     lane.Phase = TPhase::Reading;
     for (int w = 0; w < 4; ++w) FStates.Word[w][i] = kInitialState[w];
-    if (FReadingAhead) ReadAhead();
+    FReadAhead.TopUp(FNextFile);
   }
 
   // The earliest failure wins, as it would one file at a time: no file
@@ -350,9 +323,7 @@ class TLaneManager {
   std::size_t FFailedFile = kNoFile;
   std::exception_ptr FFailure;
   std::vector<TDoubt> FDoubts;
-  bool FReadingAhead = false;
-  std::size_t FFirstReads = 0, FFoundOnDisk = 0;
-  std::size_t FAheadFile = 0;  // the next file to ask the disk for
+  TReadAhead FReadAhead;
 };
 
 }  // namespace
