@@ -39,15 +39,12 @@ std::uint32_t LeaseBreaks() { return static_cast<std::uint32_t>(gLeaseBreaks); }
 // other refusal, and EAGAIN from a server that grants leases only with a
 // delegation, means that no lease can be had here, and the open goes on
 // without one.
-bool TakeLease(int fd, own::FILE_OPENED& opened) {
+bool TakeLease(int fd, const TFileSystemKind& kind, own::FILE_OPENED& opened) {
   WatchLeaseBreaks();
   // Counted before the lease exists, so that a break of it cannot be missed.
   opened.LeaseBreaks = LeaseBreaks();
   const bool granted = Sys().Fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
   const int refusal = errno;
-  const TFileSystemKind kind = FileSystemKindOf(fd, opened.Stamp.Volume);
-  opened.Clock = kind.Clock;
-  opened.LengthKnown = kind.LengthKnown;
   if (granted) {
     opened.WritersKeptOut = kind.LeaseKeepsWritersOut;
     return true;

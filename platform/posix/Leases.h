@@ -5,14 +5,15 @@
 #pragma once
 
 #include "../FileLayer.h"
+#include "FileSystemKinds.h"
 
 namespace os::posix {
 
-// Takes a read lease on the open file for opened, whose stamp is filled:
-// sets its kind's clock, whether writers are kept out, and the count of
-// breaks before the lease. False where the lease is refused because
-// another process has the file open for writing.
-bool TakeLease(int fd, own::FILE_OPENED& opened);
+// Takes a read lease on the open file, on a file system of kind, for
+// opened: sets whether writers are kept out, and the count of breaks
+// before the lease. False where the lease is refused because another
+// process has the file open for writing.
+bool TakeLease(int fd, const TFileSystemKind& kind, own::FILE_OPENED& opened);
 
 // Whether the lease has kept every writer out since the open: taken on a
 // local file system, where it sees every open, and asked for by no writer

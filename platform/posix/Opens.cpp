@@ -43,9 +43,7 @@ int OpenFlags(DWORD access) {
 
 // What the open's status read tells, before any lease: the stamp, its
 // window, and the kind's clock and length.
-own::FILE_OPENED OpenedWithout(int fd, const struct stat& info) {
-  const own::FILE_STAMP stamp = StampOf(info);
-  const TFileSystemKind kind = FileSystemKindOf(fd, stamp.Volume);
+own::FILE_OPENED OpenedWithout(const own::FILE_STAMP& stamp, const TFileSystemKind& kind) {
   return {stamp, own::StampWindow(stamp, kNanoseconds), false, kind.Clock, 0, kind.LengthKnown};
 }
 
@@ -66,9 +64,11 @@ HANDLE OpenRegularFile(const std::string& path, DWORD desiredAccess, DWORD share
   struct stat info {};
   if (Sys().Fstat(fd, &info) != 0) return FailOpen(fd, static_cast<DWORD>(errno));
   if (!S_ISREG(info.st_mode)) return FailOpen(fd, NotRegularReason(info.st_mode));
-  opened = OpenedWithout(fd, info);
+  const own::FILE_STAMP stamp = StampOf(info);
+  const TFileSystemKind kind = FileSystemKindOf(fd, stamp.Volume);
+  opened = OpenedWithout(stamp, kind);
   const bool readOnly = (desiredAccess & GENERIC_WRITE) == 0;
-  if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !TakeLease(fd, opened))
+  if (readOnly && (shareMode & FILE_SHARE_WRITE) == 0 && !TakeLease(fd, kind, opened))
     return FailOpen(fd, kErrorSharingViolation);
   return fd;
 }

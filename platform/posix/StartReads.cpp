@@ -29,8 +29,6 @@ class TRing {
   TRing(const TRing&) = delete;
   TRing& operator=(const TRing&) = delete;
 
-  const TSystemCalls& Kernel() const { return FSys; }
-
   bool Queue(int fd, std::uint64_t size) {
     if (FFd < 0) return false;
     Reap();
@@ -127,18 +125,18 @@ class TRing {
   unsigned FInFlight = 0;
 };
 
+std::unique_ptr<TRing> gRing;
+
 // Made at the first start read, so that a run whose files are all cached
-// never makes one; made again under another table of calls.
+// never makes one.
 TRing& Ring() {
-  static std::unique_ptr<TRing> ring;
-  if (!ring || &ring->Kernel() != gSystemCalls) {
-    ring.reset();
-    ring = std::make_unique<TRing>(Sys());
-  }
-  return *ring;
+  if (!gRing) gRing = std::make_unique<TRing>(Sys());
+  return *gRing;
 }
 
 }  // namespace
+
+void DropStartReadRing() { gRing.reset(); }
 
 bool QueueStartRead(int fd, std::uint64_t size) { return Ring().Queue(fd, size); }
 

@@ -23,4 +23,8 @@ bool QueueStartRead(int fd, std::uint64_t size);
 // descriptor at once: they may be closed as soon as this returns.
 void SubmitStartReads();
 
+// Closes the ring, if one was made: it is its kernel's, and goes when the
+// calls it was made through do.
+void DropStartReadRing();
+
 }  // namespace os::posix

@@ -1,5 +1,7 @@
 #include "SystemCalls.h"
 
+#include "StartReads.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -29,5 +31,10 @@ const TSystemCalls kSystemCalls = {
 
 // Set before any code runs, as the pointer is constant-initialised.
 const TSystemCalls* gSystemCalls = &kSystemCalls;
+
+void UseSystemCalls(const TSystemCalls* calls) {
+  DropStartReadRing();
+  gSystemCalls = calls;
+}
 
 }  // namespace os::posix

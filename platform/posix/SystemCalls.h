@@ -43,4 +43,8 @@ extern const TSystemCalls kSystemCalls;
 extern const TSystemCalls* gSystemCalls;
 inline const TSystemCalls& Sys() { return *gSystemCalls; }
 
+// The tests' seam: the calls to run over from now on. What was made
+// through the calls before (the ring) is dropped with them.
+void UseSystemCalls(const TSystemCalls* calls);
+
 }  // namespace os::posix

@@ -91,20 +91,22 @@ class TFakeKernel {
   TFakeKernel() : FSaved(os::posix::gSystemCalls) {
     FCurrent = this;
     Mount("", kExt4);
-    os::posix::gSystemCalls = &kTable;
+    os::posix::UseSystemCalls(&kTable);
   }
   TFakeKernel(const TFakeKernel&) = delete;
   TFakeKernel& operator=(const TFakeKernel&) = delete;
   ~TFakeKernel() {
-    os::posix::gSystemCalls = FSaved;
+    os::posix::UseSystemCalls(FSaved);
     FCurrent = nullptr;
   }
 
   // Files added under prefix from now on live on a file system of this
   // kind, as statfs names it, or of none it will say (EIO). Each mount is a
   // device of its own, never one seen before in the process.
-  void Mount(const std::string& prefix, std::optional<std::uint32_t> kind) {
-    FMounts.push_back({prefix, kind, gNextDevice++});
+  // Its first failures answers fail with EIO, as a server's that comes
+  // back.
+  void Mount(const std::string& prefix, std::optional<std::uint32_t> kind, int failures = 0) {
+    FMounts.push_back({prefix, kind, gNextDevice++, failures});
   }
 
   // A file written just now.
@@ -143,6 +145,7 @@ class TFakeKernel {
     std::string Prefix;
     std::optional<std::uint32_t> Kind;
     std::uint64_t Device;
+    int Failures;
   };
   // The ring's shared memory, laid out as the offsets io_uring_setup gives.
   static constexpr unsigned kRingEntries = 64;
@@ -226,11 +229,14 @@ class TFakeKernel {
     ++self.StatfsCalls;
     TOpen* open = self.OpenOf(fd);
     if (open == nullptr) return Fail(EBADF);
-    const std::optional<std::uint32_t> kind = self.FMounts[open->File->Mount].Kind;
-    if (!kind) return Fail(EIO);
-    *info = {};
-    info->f_type = static_cast<decltype(info->f_type)>(*kind);
-    return 0;
+    TMount& mount = self.FMounts[open->File->Mount];
+    if (mount.Failures > 0) --mount.Failures;
+    else if (mount.Kind) {
+      *info = {};
+      info->f_type = static_cast<decltype(info->f_type)>(*mount.Kind);
+      return 0;
+    }
+    return Fail(EIO);
   }
 
   static int Fcntl(int fd, int command, int argument) {

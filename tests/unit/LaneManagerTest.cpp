@@ -30,6 +30,7 @@
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
 #include "support/Md5Reference.h"
+#include "support/KernelShim.h"
 #include "support/MixedFiles.h"
 #include "support/OwnReasons.h"
 #include "support/TempDir.h"
@@ -212,40 +213,13 @@ class TDescriptorRoom {
   std::vector<int> FFillers;
 };
 
-// The same room kept by the file layer instead: an open past it fails as
-// one past the limit does. The sanitizers need free descriptors of their
-// own, to probe memory through a pipe, which the real limit would take.
-class TOpenRoom {
+// The same room kept by the kernel's calls instead: an open past it fails
+// as one past the limit does. The sanitizers need free descriptors of
+// their own, to probe memory through a pipe, which the real limit would
+// take.
+class TOpenRoom : public TKernelShim {
  public:
-  explicit TOpenRoom(std::size_t count) : FLayer(own::kSystemFiles), FSaved(own::gFileLayer) {
-    Left = count;
-    FLayer.Open = Open;
-    FLayer.Close = Close;
-    own::gFileLayer = &FLayer;
-  }
-  TOpenRoom(const TOpenRoom&) = delete;
-  TOpenRoom& operator=(const TOpenRoom&) = delete;
-  ~TOpenRoom() { own::gFileLayer = FSaved; }
-
- private:
-  static os::HANDLE Open(os::LPCWSTR name, os::DWORD access, os::DWORD share, os::DWORD found,
-                         own::FILE_OPENED* opened) {
-    if (Left == 0) {
-      os::SetLastError(EMFILE);
-      return os::INVALID_HANDLE_VALUE;
-    }
-    const os::HANDLE file = own::kSystemFiles.Open(name, access, share, found, opened);
-    if (file != os::INVALID_HANDLE_VALUE) --Left;
-    return file;
-  }
-  static os::BOOL Close(os::HANDLE file) {
-    ++Left;
-    return own::kSystemFiles.Close(file);
-  }
-
-  static inline std::size_t Left = 0;
-  own::TFileLayer FLayer;
-  const own::TFileLayer* FSaved;
+  explicit TOpenRoom(std::size_t count) { OpenLimit = count; }
 };
 
 #ifdef __SANITIZE_ADDRESS__
@@ -294,62 +268,13 @@ TEST_P(LaneManagerTest, GoesOnWithFewerLanesWhenDescriptorsRunOut) {
 // The system's own files, counting the views it maps; asked to, a file is
 // truncated (to half its size, or to nothing) as soon as it is mapped, by
 // a user who can hold no lease on it.
-class TMappedFiles {
+class TMappedFiles : public TKernelShim {
  public:
   explicit TMappedFiles(bool noLease = false,
-                        std::optional<std::uint64_t> truncateTo = std::nullopt)
-      : FLayer(own::kSystemFiles), FSaved(own::gFileLayer) {
-    FLayer.Open = Open;
-    FLayer.ReadCached = ReadCached;
-    FLayer.Map = Map;
-    own::gFileLayer = &FLayer;
-    Maps = 0;
-    NoLease = noLease;
-    TruncateTo = truncateTo;
+                        std::optional<std::uint64_t> truncateTo = std::nullopt) {
+    RefuseLeases = noLease || truncateTo.has_value();
+    TruncateMappedTo = truncateTo;
   }
-  TMappedFiles(const TMappedFiles&) = delete;
-  TMappedFiles& operator=(const TMappedFiles&) = delete;
-  ~TMappedFiles() { own::gFileLayer = FSaved; }
-
-  static inline int Maps = 0;
-  static inline bool NoLease = false;
-  static inline std::optional<std::uint64_t> TruncateTo;
-
- private:
-  static os::HANDLE Open(os::LPCWSTR name, os::DWORD access, os::DWORD share, os::DWORD found,
-                         own::FILE_OPENED* opened) {
-    const os::HANDLE file = own::kSystemFiles.Open(name, access, share, found, opened);
-    if (file >= 0 && (TruncateTo || NoLease)) {
-      fcntl(static_cast<int>(file), F_SETLEASE, F_UNLCK);
-      opened->WritersKeptOut = false;
-    }
-    return file;
-  }
-  // Where the system cannot tell a read of the page cache alone (an
-  // emulator of another processor may not), the files, just written, are
-  // taken as found there.
-  static own::CACHED_READ ReadCached(os::HANDLE file, os::LPVOID buffer, os::DWORD bytesToRead,
-                                     os::DWORD* bytesRead) {
-    const own::CACHED_READ found =
-        own::kSystemFiles.ReadCached(file, buffer, bytesToRead, bytesRead);
-    if (found != own::CACHED_READ::CannotTell) return found;
-    return own::kSystemFiles.Read(file, buffer, bytesToRead, bytesRead)
-               ? own::CACHED_READ::Done
-               : own::CACHED_READ::Failed;
-  }
-  static const std::uint8_t* Map(os::HANDLE file, std::uint64_t size) {
-    const std::uint8_t* view = own::kSystemFiles.Map(file, size);
-    if (view != nullptr) ++Maps;
-    if (view != nullptr && TruncateTo) {
-      const int writer = open(("/proc/self/fd/" + std::to_string(file)).c_str(), O_WRONLY | O_CLOEXEC);
-      EXPECT_EQ(ftruncate(writer, static_cast<off_t>(*TruncateTo)), 0);
-      close(writer);
-    }
-    return view;
-  }
-
-  own::TFileLayer FLayer;
-  const own::TFileLayer* FSaved;
 };
 
 // Files of a MiB and more, found in the page cache, are digested through
@@ -424,7 +349,7 @@ TEST(MappedViews, AFaultElsewhereStillEndsTheProcess) {
       if (ftruncate(fd, 0) != 0) _exit(3);
       static volatile std::uint8_t* touched = other;
       const auto touch = [](void*) { (void)touched[4096]; };
-      if (guarded) own::GuardMappedReads(touch, nullptr);
+      if (guarded) own::Files().GuardMappedReads(touch, nullptr);
       else touch(nullptr);
       _exit(0);
     }

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,8 +32,9 @@
 #include "filestream/FileStreamW.h"
 #include "platform/RtlExceptions.h"
 #include "platform/RtlStrings.h"
-#include "platform/posix/StartReads.h"
-#include "support/FakeFiles.h"
+#include "platform/posix/SystemCalls.h"
+#include "support/FakeKernel.h"
+#include "support/KernelShim.h"
 #include "support/Md5Reference.h"
 #include "support/OwnReasons.h"
 #include "support/PageCache.h"
@@ -188,33 +190,10 @@ std::string ReadFailure(const std::u16string& name) {
 }
 
 // The system's own files as a user who can hold no lease on them meets
-// them, for as long as it lives: each open's lease counts for nothing.
-class TNoLease {
+// them, for as long as it lives.
+class TNoLease : public TKernelShim {
  public:
-  TNoLease() : FLayer(own::kSystemFiles), FSaved(own::gFileLayer) {
-    FLayer.Open = Open;
-    own::gFileLayer = &FLayer;
-  }
-  TNoLease(const TNoLease&) = delete;
-  TNoLease& operator=(const TNoLease&) = delete;
-  ~TNoLease() { own::gFileLayer = FSaved; }
-
-  static inline int Opens = 0;
-
- private:
-  static os::HANDLE Open(os::LPCWSTR name, os::DWORD access, os::DWORD share, os::DWORD found,
-                         own::FILE_OPENED* opened) {
-    const os::HANDLE file = own::kSystemFiles.Open(name, access, share, found, opened);
-    if (file >= 0) {
-      ++Opens;
-      opened->WritersKeptOut = false;
-      opened->Clock = own::CLOCK_KIND::Local;
-    }
-    return file;
-  }
-
-  own::TFileLayer FLayer;
-  const own::TFileLayer* FSaved;
+  TNoLease() { RefuseLeases = true; }
 };
 
 // The stamp of a file holds while it is only read, pseudo-files too, whose
@@ -272,7 +251,7 @@ TEST(PosixStream, OnceAWriterAsksForALeasedFileItsStampIsReadAgain) {
   own::FILE_STAMP now{};
   ASSERT_TRUE(own::kSystemFiles.RefreshStamp(file, opened, &now));
   EXPECT_TRUE(now == opened.Stamp) << "unwritten, under a lease";
-  EXPECT_TRUE(own::kSystemFiles.WritersKeptOut(file, opened));
+  EXPECT_TRUE(own::kSystemFiles.WritersStillKeptOut(file, opened));
 
   std::thread writer([&] {
     // The signal of the break is the reader's.
@@ -288,7 +267,7 @@ TEST(PosixStream, OnceAWriterAsksForALeasedFileItsStampIsReadAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_TRUE(own::kSystemFiles.RefreshStamp(file, opened, &now));
   EXPECT_FALSE(now == opened.Stamp) << "a writer asked: the stamp is read again";
-  EXPECT_FALSE(own::kSystemFiles.WritersKeptOut(file, opened));
+  EXPECT_FALSE(own::kSystemFiles.WritersStillKeptOut(file, opened));
   own::kSystemFiles.Close(file);
   writer.join();
 }
@@ -315,33 +294,36 @@ TEST(PosixStream, OnlyAFileChangedJustBeforeAndWithoutALeaseIsReadTwice) {
   const std::u16string name = dir.Wide("file");
   const auto readings = [&](bool lease, std::size_t copies) {
     dir.WriteFile("file", content);
-    TNoLease::Opens = 0;
     const std::vector<std::u16string> names(copies, name);
     std::vector<TDigest> digests(copies);
-    std::optional<TNoLease> noLease;
-    if (!lease) noLease.emplace();
+    const TKernelShim shim;
+    TKernelShim::RefuseLeases = !lease;
     DigestFiles(names, std::vector<os::DWORD>(copies, 0), digests);
     for (const TDigest& digest : digests) EXPECT_EQ(DigestToHex(digest), hex);
-    return TNoLease::Opens;
+    return TKernelShim::Opens;
   };
   // The time stays in the window only when the file is read at once; a
   // busy machine may delay it.
   int fresh = 0;
   for (int attempt = 0; attempt < 3 && fresh != 6; ++attempt) fresh = readings(false, 3);
   EXPECT_EQ(fresh, 6) << "three names of a file changed just before, no lease";
-  EXPECT_EQ(readings(true, 1), 0) << "changed just before, leased: never reopened";
+  // Only where this kernel's lease sees every writer.
+  struct statfs kind {};
+  ASSERT_EQ(statfs(dir.Path().c_str(), &kind), 0);
+  if (kind.f_type == 0xEF53 || kind.f_type == 0x01021994 || kind.f_type == 0x58465342 ||
+      kind.f_type == 0x9123683E)
+    EXPECT_EQ(readings(true, 1), 1) << "changed just before, leased: never reopened";
 
   {
     const TNoLease noLease;
     dir.WriteFile("file", content);
-    TNoLease::Opens = 0;
     struct stat info {};
     ASSERT_EQ(stat(dir.Path("file").c_str(), &info), 0);
     const own::FILE_STAMP stamp{0, 0, 0, info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec,
                                 info.st_ctim.tv_sec * 1000000000 + info.st_ctim.tv_nsec};
     std::this_thread::sleep_for(std::chrono::nanoseconds(own::StampWindow(stamp, 1000000000)));
     EXPECT_EQ(DigestToHex(DigestOfFile(name)), hex);
-    EXPECT_EQ(TNoLease::Opens, 1) << "changed before its window, no lease";
+    EXPECT_EQ(TKernelShim::Opens, 1) << "changed before its window, no lease";
   }
 }
 
@@ -389,7 +371,8 @@ std::vector<std::string> ThreadNames() {
 // thread behind, and every file is closed again.
 TEST(PosixReadAhead, FilesAskedForComeIntoThePageCache) {
   for (const bool ring : {true, false}) {
-    os::posix::UseStartReadRing(ring);
+    const TKernelShim shim;
+    TKernelShim::NoRing = !ring;
     const TTempDir dir(SUMVANE_TEST_DISK_DIR);
     std::vector<std::u16string> names;
     for (int i = 0; i < 40; ++i) {
@@ -411,24 +394,30 @@ TEST(PosixReadAhead, FilesAskedForComeIntoThePageCache) {
     }
     for (const std::string& name : ThreadNames())
       EXPECT_EQ(name.rfind("iou-", 0), std::string::npos) << name;
+    // Only ext4, XFS and Btrfs take the ring's reads without waiting.
+    struct statfs kind {};
+    ASSERT_EQ(statfs(dir.Path().c_str(), &kind), 0);
+    const bool ringKind = kind.f_type == 0xEF53 || kind.f_type == 0x58465342 ||
+                          kind.f_type == 0x9123683E;
+    EXPECT_EQ(TKernelShim::RingSubmissions > 0, ring && ringKind)
+        << "ring " << ring << ", file system " << std::hex << kind.f_type;
   }
-  os::posix::UseStartReadRing(true);
 }
 
 // Out of handles, in the process or in the system, the lanes go on with
 // fewer files open; any other failure of an open is the run's.
 TEST(PosixStream, TheLanesGoOnWhereNoHandleIsFree) {
   for (const os::DWORD code : {os::DWORD{EMFILE}, os::DWORD{ENFILE}}) {
-    TFakeFiles files;
+    TFakeKernel files;
     files.OpenLimit = 2;
-    files.OutOfHandlesCode = code;
+    files.OutOfHandlesCode = static_cast<int>(code);
     std::vector<std::u16string> names;
     std::vector<std::string> expected;
     for (int i = 0; i < 20; ++i) {
       names.push_back(u"f" + rtl::ToWide(std::to_string(i)));
       const std::string content(1000u + static_cast<std::size_t>(i), static_cast<char>('a' + i));
-      TFakeFiles::TFile& file = files.Add(names.back(), content);
-      file.WriteTime = file.ChangeTime = files.Now - 60 * TFakeFiles::kSecond;
+      TFakeKernel::TFile& file = files.Add(names.back(), content);
+      file.WriteTime = file.ChangeTime = files.Now - 60 * TFakeKernel::kSecond;
       expected.push_back(HexOf(content.data(), content.size()));
     }
     std::vector<TDigest> digests(names.size());
@@ -439,8 +428,8 @@ TEST(PosixStream, TheLanesGoOnWhereNoHandleIsFree) {
     EXPECT_EQ(hex, expected) << std::strerror(static_cast<int>(code));
     EXPECT_LE(files.MostOpen, 2u);
   }
-  EXPECT_FALSE(own::IsOutOfHandles(EACCES));
-  EXPECT_FALSE(own::IsOutOfHandles(ENOENT));
+  EXPECT_FALSE(own::Files().IsOutOfHandles(EACCES));
+  EXPECT_FALSE(own::Files().IsOutOfHandles(ENOENT));
 }
 
 }  // namespace

@@ -140,24 +140,21 @@ TEST(Opens, AFileOpenForWritingIsRefused) {
 }
 
 // Two handles of one file share its stamp, which a write through either
-// moves; another file has its own.
-TEST(FileStamps, TellOneFileAndItsChanges) {
+// moves. A stamp holds no identity: the program compares its stamps within
+// one handle only, whose file cannot change.
+TEST(FileStamps, TellAFileAndItsChanges) {
   TTempFolder folder;
   const std::wstring path = folder.Path() + L"\\a.txt";
-  const std::wstring other = folder.Path() + L"\\b.txt";
   WriteFile(path, "abc");
-  WriteFile(other, "abc");
   // Shared with writers, so that the test may write through one of them.
   const auto open = [](const std::wstring& name, own::FILE_OPENED& opened) {
     return own::Files().Open(U16(name).c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, 0, &opened);
   };
-  own::FILE_OPENED before{}, same{}, apart{}, after{};
+  own::FILE_OPENED before{}, same{}, after{};
   const os::HANDLE first = open(path, before);
   const os::HANDLE second = open(path, same);
-  const os::HANDLE another = open(other, apart);
   EXPECT_TRUE(before.Stamp == same.Stamp);
-  EXPECT_FALSE(before.Stamp == apart.Stamp);
   EXPECT_EQ(before.Stamp.Size, 3u);
   EXPECT_FALSE(before.WritersKeptOut);
   DWORD written = 0;
@@ -169,7 +166,7 @@ TEST(FileStamps, TellOneFileAndItsChanges) {
   EXPECT_EQ(refreshed.Size, 4u);
   EXPECT_FALSE(before.Stamp == refreshed);
   EXPECT_TRUE(refreshed == after.Stamp);
-  for (const os::HANDLE handle : {first, second, another, third}) own::Files().Close(handle);
+  for (const os::HANDLE handle : {first, second, third}) own::Files().Close(handle);
 }
 
 }  // namespace
