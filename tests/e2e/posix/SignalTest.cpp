@@ -1,0 +1,101 @@
+// Signals that the program's fault handler must leave alone: one that some
+// process sends rather than a fault in a view raises ends the run as the
+// default action would, whatever the program has mapped.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/ProgramCommand.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// /proc/PID/stat's state of the process: 'T' once it is stopped, 'Z' or
+// nothing once it has ended.
+char StateOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  const std::string line(std::istreambuf_iterator<char>(stat), {});
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : 'Z';
+}
+
+char StopAndWait(pid_t pid) {
+  kill(pid, SIGSTOP);
+  char state = StateOf(pid);
+  while (state != 'T' && state != 'Z') state = StateOf(pid);
+  return state;
+}
+
+bool Maps(pid_t pid, const std::string& path) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.ends_with(" " + path)) return true;
+  return false;
+}
+
+pid_t StartProgram(const std::string& file) {
+  const pid_t child = fork();
+  if (child == 0) {
+    // Ended as the default action ends it, with no core left behind.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<std::string> words = ProgramCommand();
+    words.push_back(file);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    // The report is not what this test looks at.
+    freopen("/dev/null", "w", stdout);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+// Stops the program over and over until it holds the file's view, then
+// sends the signal and lets it go on. The status it ended with, or -1 when
+// it got through its read before the view could be seen.
+int SendWhileMapped(const std::string& file, int number) {
+  const pid_t child = StartProgram(file);
+  bool sent = false;
+  while (!sent) {
+    const char state = StopAndWait(child);
+    if (state == 'Z') break;
+    if (Maps(child, file)) {
+      kill(child, number);
+      sent = true;
+    }
+    kill(child, SIGCONT);
+    if (!sent) usleep(200);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return sent ? status : -1;
+}
+
+TEST(Signals, ASentBusErrorEndsARunThatHasMappedAFile) {
+  TTempDir dir;
+  // Large enough to be mapped, written just now and so in the page cache.
+  dir.WriteFile("big", std::string(48 << 20, 'b'));
+  // The view is named by the file's path without links.
+  const std::string big = std::filesystem::canonical(dir.Path("big")).string();
+  int status = -1;
+  for (int tries = 0; tries < 20 && status == -1; ++tries) status = SendWhileMapped(big, SIGBUS);
+  ASSERT_NE(status, -1) << "the program was never seen holding the file's view";
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS)
+      << (WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
+                            : "ended by signal " + std::to_string(WTERMSIG(status)));
+}
+
+}  // namespace
