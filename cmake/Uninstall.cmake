@@ -13,6 +13,7 @@
 #
 # The prefix may hold any character: it is read whole and only ever quoted,
 # never split as a list or matched as a pattern.
+cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/InstalledPaths.cmake")
 if(NOT EXISTS "${RECORD}/root" OR NOT EXISTS "${RECORD}/files")
   message(FATAL_ERROR "No record in ${RECORD}: nothing was installed from this build")
