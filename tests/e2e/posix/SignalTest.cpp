@@ -3,9 +3,11 @@
 // default action would, whatever the program has mapped.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -35,11 +37,12 @@ char StopAndWait(pid_t pid) {
   return state;
 }
 
-bool Maps(pid_t pid, const std::string& path) {
+// Where the process maps the file; 0 while it maps none of it.
+std::uintptr_t ViewOf(pid_t pid, const std::string& path) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   for (std::string line; std::getline(maps, line);)
-    if (line.ends_with(" " + path)) return true;
-  return false;
+    if (line.ends_with(" " + path)) return std::stoull(line.substr(0, line.find('-')), nullptr, 16);
+  return 0;
 }
 
 pid_t StartProgram(const std::string& file) {
@@ -55,25 +58,52 @@ pid_t StartProgram(const std::string& file) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    // The report is not what this test looks at.
+    // The reports are not what this test looks at.
     freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
     execv(argv[0], argv.data());
     _exit(127);
   }
   return child;
 }
 
+// How a bus error is sent to the program, whose view of the file starts at
+// the given address.
+using TSend = void (*)(pid_t, std::uintptr_t);
+
+struct TSender {
+  const char* Name;
+  TSend Send;
+};
+
+// sigqueue's own way in, which lets the sender fill the fields a fault
+// keeps its address in.
+void QueueNaming(pid_t pid, std::uintptr_t address) {
+  siginfo_t info{};
+  info.si_signo = SIGBUS;
+  info.si_code = SI_QUEUE;
+  info.si_addr = reinterpret_cast<void*>(address);
+  syscall(SYS_rt_sigqueueinfo, pid, SIGBUS, &info);
+}
+
+const TSender kSenders[] = {
+    {"kill", [](pid_t pid, std::uintptr_t) { kill(pid, SIGBUS); }},
+    {"sigqueue", [](pid_t pid, std::uintptr_t) { sigqueue(pid, SIGBUS, sigval{}); }},
+    {"tgkill", [](pid_t pid, std::uintptr_t) { syscall(SYS_tgkill, pid, pid, SIGBUS); }},
+    {"sigqueue naming an address in the view", QueueNaming},
+};
+
 // Stops the program over and over until it holds the file's view, then
 // sends the signal and lets it go on. The status it ended with, or -1 when
 // it got through its read before the view could be seen.
-int SendWhileMapped(const std::string& file, int number) {
+int SendWhileMapped(const std::string& file, TSend send) {
   const pid_t child = StartProgram(file);
   bool sent = false;
   while (!sent) {
     const char state = StopAndWait(child);
     if (state == 'Z') break;
-    if (Maps(child, file)) {
-      kill(child, number);
+    if (const std::uintptr_t view = ViewOf(child, file)) {
+      send(child, view);
       sent = true;
     }
     kill(child, SIGCONT);
@@ -84,18 +114,28 @@ int SendWhileMapped(const std::string& file, int number) {
   return sent ? status : -1;
 }
 
+std::string Ending(int status) {
+  return WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
+                           : "ended by signal " + std::to_string(WTERMSIG(status));
+}
+
 TEST(Signals, ASentBusErrorEndsARunThatHasMappedAFile) {
   TTempDir dir;
   // Large enough to be mapped, written just now and so in the page cache.
   dir.WriteFile("big", std::string(48 << 20, 'b'));
   // The view is named by the file's path without links.
   const std::string big = std::filesystem::canonical(dir.Path("big")).string();
-  int status = -1;
-  for (int tries = 0; tries < 20 && status == -1; ++tries) status = SendWhileMapped(big, SIGBUS);
-  ASSERT_NE(status, -1) << "the program was never seen holding the file's view";
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS)
-      << (WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
-                            : "ended by signal " + std::to_string(WTERMSIG(status)));
+  for (const TSender& sender : kSenders) {
+    int status = -1;
+    for (int tries = 0; tries < 20 && status == -1; ++tries)
+      status = SendWhileMapped(big, sender.Send);
+    if (status == -1) {
+      ADD_FAILURE() << sender.Name << ": the program was never seen holding the file's view";
+      continue;
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS)
+        << sender.Name << ": " << Ending(status);
+  }
 }
 
 }  // namespace
