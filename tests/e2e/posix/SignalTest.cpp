@@ -129,6 +129,11 @@ TEST(Signals, ASentBusErrorEndsARunThatHasMappedAFile) {
     int status = -1;
     for (int tries = 0; tries < 20 && status == -1; ++tries)
       status = SendWhileMapped(big, sender.Send);
+    // The program maps only a file it has found cached, which it asks
+    // preadv2; an emulator without that call (qemu-user here) tells it
+    // nothing, so it maps none. A native run always maps such a file.
+    if (status == -1 && ProgramCommand().size() > 1)
+      GTEST_SKIP() << "the emulated program maps no file here";
     if (status == -1) {
       ADD_FAILURE() << sender.Name << ": the program was never seen holding the file's view";
       continue;
