@@ -8,6 +8,7 @@
 #
 # The prefix is the user's and may hold any character; the paths under it
 # are the project's own plain names, and a path that is not stops the record.
+include("${CMAKE_CURRENT_LIST_DIR}/InstalledPaths.cmake")
 get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 set(root "$ENV{DESTDIR}${prefix}")
 file(REMOVE_RECURSE "${RECORD}")
@@ -42,7 +43,7 @@ while(NOT rest STREQUAL "")
   math(EXPR parts "${parts} + 1")
   if(parts EQUAL per_path)
     file(RELATIVE_PATH relative "${prefix}" "${path}")
-    if(relative MATCHES "^[A-Za-z0-9_+-][A-Za-z0-9._+-]*(/[A-Za-z0-9_+-][A-Za-z0-9._+-]*)*$"
+    if(relative MATCHES "${SUMVANE_PLAIN_PATH}"
        AND (IS_SYMLINK "${root}/${relative}" OR
             (EXISTS "${root}/${relative}" AND NOT IS_DIRECTORY "${root}/${relative}")))
       string(APPEND files "${relative}\n")

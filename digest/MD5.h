@@ -1,5 +1,6 @@
 // MD5 message digests (RFC 1321) of bytes fed in pieces and of a whole
-// stream, and the digest's text. Named files are FileDigest.h's.
+// stream, and the digest's text. Named files are read by TFileReader
+// (FileReader.h), many at once by the lanes (LaneManager.h).
 #pragma once
 
 #include <array>

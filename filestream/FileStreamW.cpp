@@ -50,8 +50,14 @@ std::string FailureMessage(const char* pattern, const std::u16string& fileName,
 
 os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode,
                      os::DWORD foundAttributes, own::FILE_OPENED& opened) {
-  return own::Files().Open(fileName.c_str(), AccessModes[mode & 3],
-                           ShareModes[(mode & 0xF0) >> 4], foundAttributes, &opened);
+  const std::size_t access = mode & 3;
+  const std::size_t share = (mode & 0xF0) >> 4;
+  if (access >= std::size(AccessModes) || share >= std::size(ShareModes)) {
+    os::SetLastError(os::kErrorUnknownOpenMode);
+    return os::INVALID_HANDLE_VALUE;
+  }
+  return own::Files().Open(fileName.c_str(), AccessModes[access], ShareModes[share],
+                           foundAttributes, &opened);
 }
 
 TFileStreamW::TFileStreamW(std::u16string fileName, std::uint16_t mode,

@@ -13,11 +13,14 @@
 // to read but not to write.
 inline constexpr std::uint16_t kOpenReadDenyWrite = 0x20;
 
-// The handle of a file opened by a UTF-16 name with an open mode: bits 0-1
-// the access, bits 4-7 the sharing granted to others, through the file
-// layer, which fills opened. foundAttributes are those of the name's lookup
-// just before (0 when none came first), which spares the open a look at
-// the name of its own.
+// The handle of a file opened by a UTF-16 name with an open mode, through
+// the file layer, which fills opened. Bits 0-1 of the mode select the
+// access (0 read, 1 write, 2 both), bits 4-7 the sharing granted to others
+// (0 and 1 none, 2 reading, 3 writing, 4 both); the other bits are not
+// read. Any other access or sharing fails the open with
+// kErrorUnknownOpenMode, opening nothing. foundAttributes are those of the
+// name's lookup just before (0 when none came first), which spares the
+// open a look at the name of its own.
 os::HANDLE FileOpenW(const std::u16string& fileName, std::uint16_t mode,
                      os::DWORD foundAttributes, own::FILE_OPENED& opened);
 

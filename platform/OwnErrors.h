@@ -25,6 +25,8 @@ inline constexpr DWORD kErrorNotDiskFile = 0x20000006;
 inline constexpr DWORD kErrorFileChanged = 0x20000007;
 // The open file is, or reads as, larger than the one size digested.
 inline constexpr DWORD kErrorFileTooLarge = 0x20000008;
+// A file stream was asked for an open mode outside its tables.
+inline constexpr DWORD kErrorUnknownOpenMode = 0x20000009;
 
 struct TOwnError {
   DWORD Code;
@@ -41,6 +43,7 @@ inline constexpr TOwnError kOwnErrors[] = {
     {kErrorNotDiskFile, "The file is not a regular file."},
     {kErrorFileChanged, "The file changed while it was read."},
     {kErrorFileTooLarge, "The file is larger than the 50 MiB limit."},
+    {kErrorUnknownOpenMode, "The open mode selects no known access or sharing."},
 };
 
 // The text of one of the codes above; null for any other code.

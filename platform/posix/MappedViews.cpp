@@ -15,7 +15,8 @@
 namespace os {
 namespace {
 
-// One view a lane at most, and one more.
+// More than the widest lanes (48) hold at once, one view each; a file that
+// finds no room is read instead, so the number bounds no correctness.
 constexpr std::size_t kMostViews = 64;
 
 struct TView {
@@ -28,18 +29,52 @@ sigjmp_buf gJump;
 volatile std::sig_atomic_t gGuarded = 0;
 const std::uint8_t* volatile gFaulted = nullptr;
 
-// A fault in a live view, under the guard, jumps back to it; any other is
-// handed to the default action, which the faulting access, run again on
-// return, then meets.
+// Faults the kernel raises where an access met them, and so meets again
+// when the handler returns. Anything else, a signal sent by kill, sigqueue
+// or tgkill (si_code <= 0) above all, carries no address of ours.
+bool IsFault(const siginfo_t* info) {
+  switch (info->si_code) {
+    case BUS_ADRALN:
+    case BUS_ADRERR:
+    case BUS_OBJERR:
+    case BUS_MCEERR_AR: return true;
+    default: return false;
+  }
+}
+
+// The start of the live view that holds the address; null when none does.
+const std::uint8_t* ViewOf(const std::uint8_t* address) {
+  for (const TView& view : gViews)
+    if (view.Start != nullptr && address >= view.Start && address < view.Start + view.Size)
+      return view.Start;
+  return nullptr;
+}
+
+void RestoreDefault(int number) {
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(number, &action, nullptr);
+}
+
+// A fault in a live view, under the guard, jumps back to it. Any other
+// fault is handed to the default action, which the faulting access, run
+// again on return, then meets. A signal that is no fault was meant for the
+// process as it stands: the default action ends it now, as it would have
+// without the handler (SA_NODEFER leaves the signal open in here).
 void OnFault(int number, siginfo_t* info, void* /*context*/) {
-  const auto* address = static_cast<const std::uint8_t*>(info->si_addr);
-  if (gGuarded != 0)
-    for (const TView& view : gViews)
-      if (view.Start != nullptr && address >= view.Start && address < view.Start + view.Size) {
-        gFaulted = view.Start;
-        siglongjmp(gJump, 1);
-      }
-  std::signal(number, SIG_DFL);
+  if (IsFault(info)) {
+    const auto* address = static_cast<const std::uint8_t*>(info->si_addr);
+    const std::uint8_t* view = gGuarded != 0 ? ViewOf(address) : nullptr;
+    if (view != nullptr) {
+      gFaulted = view;
+      siglongjmp(gJump, 1);
+    }
+    RestoreDefault(number);
+    return;
+  }
+  RestoreDefault(number);
+  raise(number);
 }
 
 // Not deferred, so that the jump out of the handler, which keeps no mask,

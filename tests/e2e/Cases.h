@@ -67,6 +67,10 @@ struct TCase {
   std::string Text;
   int ExitCode = 0;
   // The lower-case digest the clipboard holds afterwards; empty: untouched.
+  // Windows reads the clipboard itself. Linux runs the terminal form, which
+  // has no clipboard: there it is the digest the report offers it, before
+  // saying that it could not be copied (the desktop check reads the GTK
+  // form's real clipboard).
   std::string Clipboard;
   // Outcomes as good as the one above, for files that change while the
   // program runs; the runner then runs the case several times.

@@ -17,13 +17,14 @@ namespace e2e {
 // Names a case by its title in test output.
 inline void PrintTo(const TCase& c, std::ostream* out) { *out << c.Title; }
 
-// A case's test name: its number, then its title in letters, digits and
-// underscores.
+// A case's test name: its title in letters, digits and underscores, so
+// that adding a case renames no other. Titles are unique within a table
+// (GoogleTest refuses a name twice).
 inline std::string CaseName(const testing::TestParamInfo<TCase>& info) {
   std::string name;
   for (const char c : info.param.Title)
     name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return std::to_string(info.index) + "_" + name;
+  return name;
 }
 
 inline std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "digest/FileDigest.h"
+#include "support/OneFileDigest.h"
 #include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "support/TempDir.h"

@@ -21,7 +21,7 @@
 
 #include "MD5LanesFixture.h"
 #include "digest/LaneManager.h"
-#include "digest/FileDigest.h"
+#include "support/OneFileDigest.h"
 #include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"

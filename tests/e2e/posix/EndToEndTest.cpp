@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -176,6 +177,22 @@ bool Shows(const TRun& run, const TOutcome& outcome, const std::string& dir) {
   const bool error = outcome.Icon == TIcon::Error;
   return run.ExitCode == outcome.ExitCode && Matches(run.Out, error ? "" : expected) &&
          Matches(run.Err, error ? expected : "");
+}
+
+// The lower-case digest the run offered the clipboard: the terminal form
+// has none to put it on and says so in place of the confirmation, after
+// listing the agreed digest. Empty when the run offered none. What the
+// desktop's clipboard then holds is the desktop check's to read
+// (tests/desktop/desktop-cases), on a display of its own.
+std::string ClipboardOffered(const std::string& out) {
+  const std::string said = "\n" + kLinuxPlaceholders.Clipboard + "\n";
+  if (!out.ends_with(said)) return "";
+  static const std::regex kFirstDigest("\n [0-9]+\\. ([0-9A-F]{32})\n");
+  std::smatch found;
+  if (!std::regex_search(out, found, kFirstDigest)) return "";
+  std::string digest = found[1];
+  for (char& c : digest) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return digest;
 }
 
 // Each byte of the changing file's pattern, as the case table describes it.
@@ -521,6 +538,7 @@ TShown CheckOnce(const TCase& c) {
     const std::string text = ShownText(expected, dir.Path());
     const bool error = c.Icon == TIcon::Error;
     EXPECT_EQ(run.ExitCode, c.ExitCode);
+    EXPECT_EQ(ClipboardOffered(run.Out), c.Clipboard) << "the digest offered the clipboard";
     EXPECT_EQ(run.Out, error ? "" : text);
     if (text.find(e2e::kElided) != std::string::npos)
       EXPECT_TRUE(Matches(run.Err, text)) << "standard error:\n" << run.Err << "\nexpected:\n" << text;
@@ -528,7 +546,10 @@ TShown CheckOnce(const TCase& c) {
       EXPECT_EQ(run.Err, error ? text : "");
     return TShown::Own;
   }
-  if (Shows(run, expected, dir.Path())) return TShown::Own;
+  if (Shows(run, expected, dir.Path())) {
+    EXPECT_EQ(ClipboardOffered(run.Out), c.Clipboard) << "the digest offered the clipboard";
+    return TShown::Own;
+  }
   bool shown = false;
   for (const TOutcome& other : c.OrElse) shown = shown || Shows(run, other, dir.Path());
   EXPECT_TRUE(shown) << "exit code " << run.ExitCode << "\nstandard output:\n"

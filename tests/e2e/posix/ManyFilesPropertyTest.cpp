@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "digest/FileDigest.h"
+#include "support/OneFileDigest.h"
 #include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"

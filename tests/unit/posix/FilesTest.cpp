@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "digest/LaneManager.h"
-#include "digest/FileDigest.h"
+#include "support/OneFileDigest.h"
 #include "digest/FileReader.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "../MD5LanesFixture.h"
-#include "digest/FileDigest.h"
+#include "support/OneFileDigest.h"
 #include "digest/FileReader.h"
 #include "digest/LaneManager.h"
 #include "platform/OwnErrors.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "digest/FileDigest.h"
+#include "support/OneFileDigest.h"
 #include "digest/MD5.h"
 #include "driver/Lookup.h"
 #include "filestream/FileStreamW.h"
