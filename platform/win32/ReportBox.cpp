@@ -273,12 +273,14 @@ struct TLayout {
   TSize Text;
 };
 
+// The text area starts as tall as it may be, in whole rows: a text that
+// fills it then keeps that height, and is laid out once.
 TLayout LayoutOf(::HWND window, const TBox& box) {
   const TFontContext context(box.Font);
   const TFontMeasures font = MeasuresOf(context.Get());
   const TParts parts = PartsOf(window, box, font, PrimaryWorkArea());
-  return {parts, {TextWidth(context.Get(), box.Lines, parts),
-                  parts.LargestEdit.Y - parts.EditChrome.Y}};
+  const int rows = std::max(1, (parts.LargestEdit.Y - parts.EditChrome.Y) / font.LineHeight);
+  return {parts, {TextWidth(context.Get(), box.Lines, parts), rows * font.LineHeight}};
 }
 
 // Sizes the box to its text area and puts it in the middle of the work
@@ -309,7 +311,7 @@ int RowsHeight(::HWND edit, HFONT font, int tallest) {
   const TFontContext context(font);
   const int rowHeight = MeasuresOf(context.Get()).LineHeight;
   const auto rows = static_cast<int>(::SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
-  return std::max(1, std::min(rows, tallest / rowHeight)) * rowHeight;
+  return std::min(std::max(1, rows) * rowHeight, tallest);
 }
 
 // Every row after a paragraph's first starts where a name starts, as in a
