@@ -425,18 +425,25 @@ void PutOnClipboard(::HWND owner, const std::wstring& text) {
   ::GlobalFree(block);
 }
 
-// Ctrl+C copies the selection when there is one, otherwise the whole box
-// in the system's message box form; either as the text is, whatever the
-// control shows in its place.
-void Copy(::HWND window, const TBox& box) {
+// The selected part of the text, as it is; the control's places are the
+// text's, and its last place, past the end, is none of the text's.
+std::wstring_view Selected(const TBox& box) {
   CHARRANGE selection{0, 0};
   ::SendMessageW(box.Edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
   const auto length = static_cast<LONG>(box.Lines.size());
   const LONG start = std::clamp<LONG>(selection.cpMin, 0, length);
   const LONG end = std::clamp<LONG>(selection.cpMax < 0 ? length : selection.cpMax, start, length);
-  if (start != end) {
-    PutOnClipboard(window, WithCarriageReturns(std::wstring_view(box.Lines).substr(
-                               static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))));
+  return std::wstring_view(box.Lines).substr(static_cast<std::size_t>(start),
+                                             static_cast<std::size_t>(end - start));
+}
+
+// Ctrl+C copies the selection when there is one, otherwise the whole box
+// in the system's message box form; either as the text is, whatever the
+// control shows in its place.
+void Copy(::HWND window, const TBox& box) {
+  const std::wstring_view selected = Selected(box);
+  if (!selected.empty()) {
+    PutOnClipboard(window, WithCarriageReturns(selected));
     return;
   }
   const std::wstring rule = L"---------------------------\r\n";
