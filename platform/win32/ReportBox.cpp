@@ -1,13 +1,18 @@
 // The scrolling box: a dialog of its own with the message box's caption,
-// icon, font and one OK button, and the text in a read-only edit control.
+// icon, font and one OK button, and the text in a read-only rich edit
+// control, which unlike the edit control takes a hanging indent: a wrapped
+// name goes on under its own start.
 #include "ReportBox.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "Win32.h"
+// After <windows.h>, which it builds on.
+#include <richedit.h>
 
 namespace os::win32 {
 namespace {
@@ -17,11 +22,41 @@ constexpr int kIconId = 101;
 // The box takes at most this share of the work area, as the system's box
 // does for its text.
 constexpr int kShareOfWork = 3;  // quarters
+// What stands before a name in a report: the indent its wrapped rows take.
+constexpr wchar_t kNameIndent[] = L"      ";
+// Spaces that start a line are shown as these, which look the same but
+// give no place to break at: a name too wide for a row then breaks inside
+// its word, instead of after the spaces, which would leave a row of them
+// alone before it.
+constexpr wchar_t kNoBreakSpace = L'\u00A0';
 // The message box's own spacing, in dialog units: its margins and its
 // buttons' size.
 constexpr int kMarginDlu = 7;
 constexpr int kButtonWidthDlu = 50;
 constexpr int kButtonHeightDlu = 14;
+
+// The rich edit control's library, which every Windows has: taken from the
+// system's own folder only, never from one a file could be put in, and
+// released once the box is gone. Loaded here rather than imported: a run
+// that shows the system's box never loads it.
+class TRichEditLibrary {
+ public:
+  TRichEditLibrary() {
+    wchar_t folder[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return;
+    FModule = ::LoadLibraryW((std::wstring(folder, length) + L"\\riched20.dll").c_str());
+  }
+  TRichEditLibrary(const TRichEditLibrary&) = delete;
+  TRichEditLibrary& operator=(const TRichEditLibrary&) = delete;
+  ~TRichEditLibrary() {
+    if (FModule != nullptr) ::FreeLibrary(FModule);
+  }
+  bool Loaded() const { return FModule != nullptr; }
+
+ private:
+  ::HMODULE FModule = nullptr;
+};
 
 // The font the system's message box writes with, released at the end.
 class TMessageFont {
@@ -98,14 +133,37 @@ RECT PrimaryWorkArea() {
   return monitor.rcWork;
 }
 
-// Line feeds as the edit control needs them, each after a carriage return.
-std::wstring WithCarriageReturns(const wchar_t* text) {
+// The text with one line feed for each line end, as the rich edit control
+// keeps one mark for each: its places in the control are the text's.
+std::wstring OneMarkPerLineEnd(const wchar_t* text) {
   std::wstring lines;
-  for (const wchar_t* c = text; *c != L'\0'; ++c) {
-    if (*c == L'\n' && (c == text || c[-1] != L'\r')) lines += L'\r';
-    lines += *c;
-  }
+  for (const wchar_t* c = text; *c != L'\0'; ++c)
+    if (!(*c == L'\r' && c[1] == L'\n')) lines += *c;
   return lines;
+}
+
+// The text as the control shows it, character for character: its line
+// ends as the paragraph marks the control keeps, and the spaces that start
+// each line as ones that do not break.
+std::wstring Shown(std::wstring_view lines) {
+  std::wstring shown(lines);
+  bool lineStart = true;
+  for (wchar_t& c : shown) {
+    if (c == L'\n') c = L'\r';
+    else if (lineStart && c == L' ') c = kNoBreakSpace;
+    lineStart = c == L'\r' || (lineStart && c == kNoBreakSpace);
+  }
+  return shown;
+}
+
+// Line ends as the clipboard takes them.
+std::wstring WithCarriageReturns(std::wstring_view lines) {
+  std::wstring text;
+  for (const wchar_t c : lines) {
+    if (c == L'\n') text += L'\r';
+    text += c;
+  }
+  return text;
 }
 
 ::LPCWSTR SystemIcon(WORD id) { return reinterpret_cast<::LPCWSTR>(static_cast<ULONG_PTR>(id)); }
@@ -121,15 +179,16 @@ std::wstring WithCarriageReturns(const wchar_t* text) {
 }
 
 struct TBox {
-  std::wstring Text;  // with carriage returns
+  std::wstring Lines;  // one line feed for each line end
+  std::wstring Shown;  // as the control shows it
   const wchar_t* Caption;
   unsigned Type;
   HFONT Font;
   ::HWND Edit = nullptr;
-  bool Made = false;  // with every control, the edit control holding the text
+  bool Made = false;  // with every control, the rich edit control holding the text
   DWORD Error = 0;    // the system's reason when not
   bool Done = false;
-  bool Wheeling = false;  // a wheel turn on its way to the edit control
+  bool Wheeling = false;  // a wheel turn on its way to the text
 };
 
 ::HWND AddControl(::HWND box, const wchar_t* className, DWORD style, DWORD extendedStyle, int id,
@@ -143,7 +202,7 @@ struct TBox {
 }
 
 // The parts' sizes in pixels: the frame around the client area, the
-// margins, the icon, the button, the most room the edit control may take,
+// margins, the icon, the button, the most room the text control may take,
 // and what it keeps of that around its text.
 struct TSize {
   int X, Y;
@@ -158,7 +217,7 @@ struct TParts {
   TSize EditChrome;
 };
 
-// What the edit control keeps around its text at this size: its edges and
+// What the text control keeps around its text at this size: its edges and
 // scroll bar, and around its format rectangle, which it lays the text out
 // in, its margins and the inset it gives that rectangle within its edges.
 // None of them depends on the text, which it has not got yet: its scroll
@@ -172,7 +231,7 @@ TSize EditChromeAt(::HWND edit, TSize size) {
           size.Y - static_cast<int>(format.bottom - format.top)};
 }
 
-// The most room the edit control may take: the box's share of the work
+// The most room the text control may take: the box's share of the work
 // area less its frame, margins, icon and button row.
 TSize LargestEdit(const TParts& parts, const RECT& work) {
   const int iconSpace = parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0;
@@ -200,31 +259,38 @@ TParts PartsOf(::HWND window, const TBox& box, const TFontMeasures& font, const 
   return parts;
 }
 
-// The text area: as wide as the widest line and as tall as the text, in
-// whole lines, within the edit control's largest format rectangle.
-TSize TextArea(HDC context, const TFontMeasures& font, const std::wstring& text,
-               const TParts& parts) {
+// The text area's width: the widest line's, within the control's largest
+// format rectangle, and no narrower than the button.
+int TextWidth(HDC context, const std::wstring& lines, const TParts& parts) {
   const int widest = parts.LargestEdit.X - parts.EditChrome.X;
-  const int tallest = parts.LargestEdit.Y - parts.EditChrome.Y;
-  const SIZE unwrapped = TextSize(context, text, 0, false);
-  const int width = std::max(std::min<int>(unwrapped.cx, widest), parts.Button.X);
-  // Where every line fits, none wraps: a long report is measured once.
-  const int tall = unwrapped.cx <= widest ? unwrapped.cy : TextSize(context, text, width, true).cy;
-  const int height = std::min(tall, tallest);
-  return {width, std::max(1, height / font.LineHeight) * font.LineHeight};
+  const int unwrapped = TextSize(context, lines, 0, false).cx;
+  return std::max(std::min(unwrapped, widest), parts.Button.X);
 }
 
-// Sizes the box to its text and puts it in the middle of the work area:
-// the icon at the top left, the text to its right, the OK button at the
-// bottom right.
-void LayOut(::HWND window, const TBox& box) {
-  const RECT work = PrimaryWorkArea();
+// The box's layout: its parts, and the text area it gives its text.
+struct TLayout {
+  TParts Parts;
+  TSize Text;
+};
+
+// The text area starts as tall as it may be, in whole rows: a text that
+// fills it then keeps that height, and is laid out once.
+TLayout LayoutOf(::HWND window, const TBox& box) {
   const TFontContext context(box.Font);
   const TFontMeasures font = MeasuresOf(context.Get());
-  const TParts parts = PartsOf(window, box, font, work);
-  const TSize text = TextArea(context.Get(), font, box.Text, parts);
+  const TParts parts = PartsOf(window, box, font, PrimaryWorkArea());
+  const int rows = std::max(1, (parts.LargestEdit.Y - parts.EditChrome.Y) / font.LineHeight);
+  return {parts, {TextWidth(context.Get(), box.Lines, parts), rows * font.LineHeight}};
+}
+
+// Sizes the box to its text area and puts it in the middle of the work
+// area: the icon at the top left, the text to its right, the OK button at
+// the bottom right.
+void Place(::HWND window, const TBox& box, const TLayout& layout) {
+  const RECT work = PrimaryWorkArea();
+  const TParts& parts = layout.Parts;
   const int textLeft = parts.MarginX + (parts.Icon.X > 0 ? parts.Icon.X + parts.MarginX : 0);
-  const TSize edit{text.X + parts.EditChrome.X, text.Y + parts.EditChrome.Y};
+  const TSize edit{layout.Text.X + parts.EditChrome.X, layout.Text.Y + parts.EditChrome.Y};
   const int clientWidth = textLeft + edit.X + parts.MarginX;
   const int buttonTop = 2 * parts.MarginY + std::max(edit.Y, parts.Icon.Y);
   const int width = clientWidth + parts.Frame.X;
@@ -239,28 +305,71 @@ void LayOut(::HWND window, const TBox& box) {
                  buttonTop, parts.Button.X, parts.Button.Y, flags);
 }
 
+// The height of the rows the control laid the text out in, at most the
+// given one, in whole rows.
+int RowsHeight(::HWND edit, HFONT font, int tallest) {
+  const TFontContext context(font);
+  const int rowHeight = MeasuresOf(context.Get()).LineHeight;
+  const auto rows = static_cast<int>(::SendMessageW(edit, EM_GETLINECOUNT, 0, 0));
+  return std::min(std::max(1, rows) * rowHeight, tallest);
+}
+
+// Every row after a paragraph's first starts where a name starts, as in a
+// report; the spaces before a name are the shown ones, which do not break.
+PARAFORMAT HangingIndent(HFONT font) {
+  const TFontContext context(font);
+  const std::wstring indent(std::size(kNameIndent) - 1, kNoBreakSpace);
+  const int pixels = TextSize(context.Get(), indent, 0, false).cx;
+  PARAFORMAT format{};
+  format.cbSize = sizeof format;
+  format.dwMask = PFM_OFFSET;
+  format.dxOffset = ::MulDiv(pixels, 1440, ::GetDeviceCaps(context.Get(), LOGPIXELSX));
+  return format;
+}
+
+// The rich edit control as a read-only text on the box's face, plain
+// text whatever the text looks like, with the one paragraph format and no
+// limit to its length. Set while it is empty, as plain text takes them.
+void SetUpText(::HWND edit, HFONT font) {
+  ::SendMessageW(edit, EM_SETTEXTMODE, TM_PLAINTEXT, 0);
+  ::SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  ::SendMessageW(edit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(::GetSysColor(COLOR_3DFACE)));
+  ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  PARAFORMAT format = HangingIndent(font);
+  ::SendMessageW(edit, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+}
+
 // Makes the controls and lays them out; false when the report or its OK
-// button could not be shown. The edit control lays out all its lines again
+// button could not be shown. The control lays out all its rows again
 // whenever its text or its width changes, which for a long report takes
-// longer than all else here: it gets its text once, at its final size.
+// longer than all else here: it gets its text once, at its final width and
+// the greatest height, and only a text shorter than that is then given
+// the height of its rows.
 bool MakeControls(::HWND window, TBox& box) {
   ::SetWindowTextW(window, box.Caption);
   if (const ::LPCWSTR icon = IconOf(box.Type)) {
     const ::HWND shown = AddControl(window, L"STATIC", SS_ICON, 0, kIconId, box.Font);
     ::SendMessageW(shown, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconW(nullptr, icon)), 0);
   }
-  box.Edit = AddControl(window, L"EDIT",
-                        ES_MULTILINE | ES_READONLY | ES_NOHIDESEL | WS_VSCROLL | WS_TABSTOP,
+  box.Edit = AddControl(window, RICHEDIT_CLASSW,
+                        ES_MULTILINE | ES_READONLY | ES_NOHIDESEL | ES_DISABLENOSCROLL |
+                            WS_VSCROLL | WS_TABSTOP,
                         WS_EX_CLIENTEDGE, kTextId, box.Font);
   if (box.Edit == nullptr) return false;
   const ::HWND ok =
       AddControl(window, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0, IDOK, box.Font);
   if (ok == nullptr) return false;
-  ::SendMessageW(box.Edit, EM_SETLIMITTEXT, 0, 0);
+  SetUpText(box.Edit, box.Font);
   ::SetWindowTextW(ok, L"OK");
   ::SendMessageW(window, DM_SETDEFID, IDOK, 0);
-  LayOut(window, box);
-  if (!::SetWindowTextW(box.Edit, box.Text.c_str())) return false;
+  TLayout layout = LayoutOf(window, box);
+  Place(window, box, layout);
+  if (!::SetWindowTextW(box.Edit, box.Shown.c_str())) return false;
+  const int height = RowsHeight(box.Edit, box.Font, layout.Text.Y);
+  if (height < layout.Text.Y) {
+    layout.Text.Y = height;
+    Place(window, box, layout);
+  }
   ::SetFocus(ok);
   return true;
 }
@@ -285,7 +394,7 @@ INT_PTR CALLBACK BoxProcedure(::HWND window, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case WM_MOUSEWHEEL:
       // The wheel scrolls the text wherever the focus is; once, should the
-      // edit control hand the turn back up.
+      // text control hand the turn back up.
       if (box != nullptr && !box->Wheeling) {
         box->Wheeling = true;
         ::SendMessageW(box->Edit, message, wParam, lParam);
@@ -316,19 +425,30 @@ void PutOnClipboard(::HWND owner, const std::wstring& text) {
   ::GlobalFree(block);
 }
 
+// The selected part of the text, as it is; the control's places are the
+// text's, and its last place, past the end, is none of the text's.
+std::wstring_view Selected(const TBox& box) {
+  CHARRANGE selection{0, 0};
+  ::SendMessageW(box.Edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+  const auto length = static_cast<LONG>(box.Lines.size());
+  const LONG start = std::clamp<LONG>(selection.cpMin, 0, length);
+  const LONG end = std::clamp<LONG>(selection.cpMax < 0 ? length : selection.cpMax, start, length);
+  return std::wstring_view(box.Lines).substr(static_cast<std::size_t>(start),
+                                             static_cast<std::size_t>(end - start));
+}
+
 // Ctrl+C copies the selection when there is one, otherwise the whole box
-// in the system's message box form.
+// in the system's message box form; either as the text is, whatever the
+// control shows in its place.
 void Copy(::HWND window, const TBox& box) {
-  DWORD start = 0, end = 0;
-  ::SendMessageW(box.Edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-  if (start != end) {
-    ::SendMessageW(box.Edit, WM_COPY, 0, 0);
+  const std::wstring_view selected = Selected(box);
+  if (!selected.empty()) {
+    PutOnClipboard(window, WithCarriageReturns(selected));
     return;
   }
   const std::wstring rule = L"---------------------------\r\n";
-  PutOnClipboard(window, rule + box.Caption + L"\r\n" + rule + box.Text + L"\r\n" + rule +
-                             L"OK   \r\n" + rule);
+  PutOnClipboard(window, rule + box.Caption + L"\r\n" + rule + WithCarriageReturns(box.Lines) +
+                             L"\r\n" + rule + L"OK   \r\n" + rule);
 }
 
 bool IsCopyKey(const MSG& message, ::HWND window) {
@@ -370,7 +490,9 @@ bool FitsMessageBox(const wchar_t* text) {
   const TFontMeasures measures = MeasuresOf(context.Get());
   const RECT work = PrimaryWorkArea();
   // The system's box wraps its text at most five eighths of the screen
-  // wide, or less; its caption, frame, margins and button row come on top.
+  // wide, or less, between words only: a word wider than that widens the
+  // box, off the screen when wide enough. Its caption, frame, margins and
+  // button row come on top.
   const int frame = ::GetSystemMetrics(SM_CYCAPTION) +
                     2 * (::GetSystemMetrics(SM_CYFIXEDFRAME) +
                          ::GetSystemMetrics(SM_CXPADDEDBORDER));
@@ -380,7 +502,9 @@ bool FitsMessageBox(const wchar_t* text) {
   // than the room holds needs no measuring.
   const std::wstring_view lines(text);
   if (std::count(lines.begin(), lines.end(), L'\n') * measures.LineHeight > room) return false;
-  return TextSize(context.Get(), lines, (work.right - work.left) * 5 / 8, true).cy <= room;
+  const int wrap = static_cast<int>(work.right - work.left) * 5 / 8;
+  const SIZE wrapped = TextSize(context.Get(), lines, wrap, true);
+  return wrapped.cx <= wrap && wrapped.cy <= room;
 }
 
 bool ScrollingBoxTakes(unsigned type) {
@@ -389,8 +513,12 @@ bool ScrollingBoxTakes(unsigned type) {
 }
 
 int ScrollingMessageBox(const wchar_t* text, const wchar_t* caption, unsigned type) {
+  const TRichEditLibrary richEdit;
+  if (!richEdit.Loaded()) return 0;
   const TMessageFont font;
-  TBox box{WithCarriageReturns(text), caption, type, font.Get()};
+  std::wstring lines = OneMarkPerLineEnd(text);
+  std::wstring shown = Shown(lines);
+  TBox box{std::move(lines), std::move(shown), caption, type, font.Get()};
   const ::HWND window = MakeBox(box);
   // Failing as the system's box fails, for the caller to report: the
   // system's box in its place would run off the screen, and fail too where

@@ -1,7 +1,7 @@
 // A message box for a text too tall for the screen. The system's box does
 // not scroll: a long report runs off the screen with its first and last
 // lines and its OK button. This box looks and behaves like the system's,
-// with the text in a read-only edit control that scrolls.
+// with the text in a read-only rich edit control that scrolls.
 #pragma once
 
 namespace os::win32 {

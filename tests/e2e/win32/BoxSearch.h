@@ -20,11 +20,13 @@ namespace e2e::win32 {
 
 inline constexpr int kDialogTextId = 0xFFFF;  // a message box's static text
 
-// The box's text: the message box's static, or the edit control of the
-// box that scrolls; null while the box is not yet laid out.
+inline constexpr wchar_t kRichEditClass[] = L"RichEdit20W";
+
+// The box's text: the message box's static, or the rich edit control of
+// the box that scrolls; null while the box is not yet laid out.
 inline HWND TextControl(HWND box) {
   if (const HWND text = GetDlgItem(box, kDialogTextId)) return text;
-  return FindWindowExW(box, nullptr, L"Edit", nullptr);
+  return FindWindowExW(box, nullptr, kRichEditClass, nullptr);
 }
 
 struct TBoxSearch {

@@ -179,12 +179,54 @@ void ReadPlace(HWND box, TBox& read) {
   read.Foreground = GetForegroundWindow() == box;
 }
 
-// The edit control needs a carriage return before each line feed; the
-// program gave line feeds only.
-std::wstring WithoutCarriageReturns(std::wstring text) {
-  for (std::size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at))
-    text.erase(at, 1);
-  return text;
+// The text as a user reads it. The rich edit control gives each line end
+// as a carriage return and a line feed, where the program gave a line feed
+// only; and it shows the spaces that start a line as non-breaking ones,
+// which look the same.
+std::wstring AsRead(std::wstring text) {
+  std::wstring read;
+  bool lineStart = true;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    wchar_t c = text[at];
+    if (c == L'\r' && at + 1 < text.size() && text[at + 1] == L'\n') continue;
+    if (c == L'\r') c = L'\n';
+    if (lineStart && c == L'\u00A0') c = L' ';
+    lineStart = c == L'\n' || (lineStart && c == L' ');
+    read += c;
+  }
+  return read;
+}
+
+// How many rows of the box that scrolls a test reads: enough for the
+// reports laid out row by row, few enough to read a long report quickly.
+constexpr int kRowsRead = 400;
+
+// Where the rich edit control put a character, in its own coordinates.
+POINT PlaceOf(HWND text, int at) {
+  DWORD_PTR place = 0;
+  SendMessageTimeoutW(text, EM_POSFROMCHAR, static_cast<WPARAM>(at), 0, SMTO_ABORTIFHUNG,
+                      10000, &place);
+  return {static_cast<short>(LOWORD(place)), static_cast<short>(HIWORD(place))};
+}
+
+// The control's first rows: where each starts in the text as read, whose
+// places are the control's own, one for each line end.
+std::vector<TRow> RowsOf(HWND text, const std::wstring& read, int lines) {
+  std::vector<TRow> rows;
+  for (int line = 0; line < std::min(lines, kRowsRead); ++line) {
+    DWORD_PTR first = 0;
+    SendMessageTimeoutW(text, EM_LINEINDEX, static_cast<WPARAM>(line), 0, SMTO_ABORTIFHUNG,
+                        10000, &first);
+    rows.push_back({static_cast<int>(first), -1});
+  }
+  for (std::size_t at = 0; at < rows.size(); ++at) {
+    const std::size_t end = at + 1 < rows.size() ? static_cast<std::size_t>(rows[at + 1].First)
+                                                 : read.find(L'\n', rows[at].First);
+    const std::size_t shown = read.find_first_not_of(L" \n", rows[at].First);
+    if (shown != std::wstring::npos && shown < std::min(end, read.size()))
+      rows[at].TextX = PlaceOf(text, static_cast<int>(shown)).x;
+  }
+  return rows;
 }
 
 TBox ReadBox(HWND box) {
@@ -194,10 +236,12 @@ TBox ReadBox(HWND box) {
   read.Caption = caption;
   const HWND text = TextControl(box);
   read.Scrolls = GetDlgItem(box, kDialogTextId) == nullptr;
-  read.Text = read.Scrolls ? WithoutCarriageReturns(WindowText(text)) : WindowText(text);
+  read.Text = read.Scrolls ? AsRead(WindowText(text)) : WindowText(text);
   DWORD_PTR lines = 0;
-  if (read.Scrolls)
+  if (read.Scrolls) {
     SendMessageTimeoutW(text, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, 10000, &lines);
+    read.Rows = RowsOf(text, read.Text, static_cast<int>(lines));
+  }
   read.Lines = static_cast<int>(lines);
   read.Topmost = (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   ReadPlace(box, read);
@@ -238,8 +282,22 @@ void Close(HWND box, TClose close) {
   }
 }
 
-// Ctrl+C in the box, and what it put on the clipboard once it changed.
-std::wstring PressCopy(HWND box, const std::wstring& before) {
+// The text's focus: the control has it once a Tab moved it there.
+bool TextFocused(HWND box) {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread) &&
+         thread.hwndFocus == TextControl(box);
+}
+
+// Ctrl+C in the box, after Tab and Ctrl+A for the whole text when asked,
+// and what it put on the clipboard once it changed.
+std::wstring PressCopy(HWND box, const std::wstring& before, TCopy copy) {
+  if (copy == TCopy::AllText) {
+    PressKey(box, VK_TAB);
+    for (int attempt = 0; attempt < 100 && !TextFocused(box); ++attempt) Sleep(20);
+    PressKey(box, 'A', true);
+  }
   PressKey(box, 'C', true);
   std::wstring copied = before;
   for (int attempt = 0; attempt < 100 && copied == before; ++attempt, Sleep(20))
@@ -291,14 +349,14 @@ HANDLE NewProcessOf(const std::wstring& program, const std::vector<DWORD>& befor
 
 // Reads the started program's box and clipboard, closes the box and waits
 // for the end.
-TRun Watch(HANDLE process, TClose close, bool pressCopy = false) {
+TRun Watch(HANDLE process, TClose close, TCopy copy = TCopy::Nothing) {
   TRun run;
   run.Started = true;
   if (const HWND box = WaitForBox(process)) {
     run.BoxShown = true;
     run.Box = ReadBox(box);
     run.ClipboardWhileOpen = ClipboardText();
-    if (pressCopy) run.Copied = PressCopy(box, run.ClipboardWhileOpen);
+    if (copy != TCopy::Nothing) run.Copied = PressCopy(box, run.ClipboardWhileOpen, copy);
     Close(box, close);
   }
   run.Ended = WaitForSingleObject(process, kEndTimeoutMs) == WAIT_OBJECT_0;
@@ -311,7 +369,7 @@ TRun Watch(HANDLE process, TClose close, bool pressCopy = false) {
 }  // namespace
 
 TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
-                const std::wstring& folder, TClose close, bool pressCopy) {
+                const std::wstring& folder, TClose close, TCopy copy) {
   std::wstring line = commandLine;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -320,7 +378,7 @@ TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
                       folder.c_str(), &startup, &process))
     return {};
   CloseHandle(process.hThread);
-  return Watch(process.hProcess, close, pressCopy);
+  return Watch(process.hProcess, close, copy);
 }
 
 TRun RunShortcut(const std::wstring& shortcut, const std::wstring& parameters,

@@ -176,7 +176,8 @@ TEST_P(LongReportCloses, AsAMessageBoxDoes) {
   THolders holders;
   ASSERT_TRUE(LayOut(folder, c, holders));
   const std::string dir = Utf8(folder.Path());
-  const TRun run = RunProgram(Program(), CommandLine(c, dir), folder.Path(), GetParam(), true);
+  const TRun run =
+      RunProgram(Program(), CommandLine(c, dir), folder.Path(), GetParam(), TCopy::Box);
   ASSERT_TRUE(run.BoxShown);
   EXPECT_TRUE(run.Box.Scrolls);
   EXPECT_EQ(Utf8(run.Copied), CopiedBox(Expand(c.Text, dir)));
@@ -316,5 +317,66 @@ TEST(WideReport, ScrollsWhereTheMessageBoxWouldWrapOffTheScreen) {
   EXPECT_TRUE(run.Box.Scrolls);
   EXPECT_TRUE(run.Box.WithinWorkArea) << Figures(run.Box);
 }
+
+// Names wider than the screen without a space to wrap at. The message box
+// would be wider than the screen and lose the digests' first characters;
+// the box that scrolls shows the report on the screen, wraps each name
+// inside its word and under its own start, as it wraps every line, with no
+// row of spaces alone before it, and copies the report as it is.
+class WideNames : public testing::TestWithParam<TCopy> {};
+
+TCase UnbrokenNamesCase() {
+  std::string letters;
+  while (letters.size() < 229) letters += "abcdefghijklmnopqrstuvwxyz";
+  letters.resize(229);
+  return SameContentCase("names of 230 letters", kWindows,
+                         {{letters + "a", letters + "a"}, {letters + "b", letters + "b"}});
+}
+
+// The rows a line of the text is laid out in.
+std::vector<TRow> RowsOfLine(const TBox& box, const std::wstring& line) {
+  const std::size_t start = box.Text.find(line);
+  std::vector<TRow> rows;
+  if (start == std::wstring::npos) return rows;
+  for (const TRow& row : box.Rows)
+    if (row.First >= static_cast<int>(start) &&
+        row.First < static_cast<int>(start + line.size()))
+      rows.push_back(row);
+  return rows;
+}
+
+TEST_P(WideNames, WrapUnderTheirStartWithinTheScreen) {
+  const TCase c = UnbrokenNamesCase();
+  TFolder folder;
+  THolders holders;
+  ASSERT_TRUE(LayOut(folder, c, holders));
+  const std::string dir = Utf8(folder.Path());
+  const TRun run =
+      RunProgram(Program(), CommandLine(c, dir), folder.Path(), TClose::OkCommand, GetParam());
+  ASSERT_TRUE(run.BoxShown);
+  const std::string report = Expand(c.Text, dir);
+  EXPECT_TRUE(run.Box.Scrolls);
+  EXPECT_TRUE(run.Box.WithinWorkArea) << Figures(run.Box);
+  EXPECT_TRUE(run.Box.OkShown);
+  EXPECT_EQ(Utf8(run.Box.Text), report);
+  for (const std::string& name : c.Args) {
+    const std::vector<TRow> rows = RowsOfLine(run.Box, Wide("      " + name));
+    ASSERT_GT(rows.size(), 1u) << name << " is not wrapped; " << Figures(run.Box);
+    for (const TRow& row : rows) {
+      EXPECT_NE(row.TextX, -1) << "a row of spaces alone at " << row.First;
+      EXPECT_NEAR(row.TextX, rows.front().TextX, 1) << "the row at " << row.First;
+    }
+  }
+  EXPECT_EQ(Utf8(run.Copied), GetParam() == TCopy::Box
+                                  ? CopiedBox(report)
+                                  : ReplaceAll(report, "\n", "\r\n"));
+  EXPECT_TRUE(run.Ended);
+  EXPECT_EQ(run.ExitCode, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, WideNames, testing::Values(TCopy::Box, TCopy::AllText),
+                         [](const testing::TestParamInfo<TCopy>& info) {
+                           return std::string(info.param == TCopy::Box ? "Box" : "AllText");
+                         });
 
 }  // namespace

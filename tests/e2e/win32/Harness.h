@@ -54,6 +54,14 @@ enum class TShownIcon { None, Information, Exclamation, Error };
 // The icon's name in test output.
 const char* Name(TShownIcon icon);
 
+// A line of the text as the box that scrolls lays it out: where it starts
+// in the text, and how far right its first character other than a space
+// stands in the control (-1 when it holds only spaces).
+struct TRow {
+  int First = 0;
+  int TextX = -1;
+};
+
 struct TBox {
   std::wstring Caption;
   std::wstring Text;  // line feeds only, as the program gave it
@@ -71,11 +79,18 @@ struct TBox {
   // out its text (0 for the message box).
   RECT Place{};
   int Lines = 0;
+  // The box that scrolls: its first rows, as many as a test reads.
+  std::vector<TRow> Rows;
 };
 
 // How the box is closed once read: by its OK command, or as a user closes
 // it: a key pressed, or the close button of its caption.
 enum class TClose { OkCommand, ReturnKey, EscapeKey, SpaceKey, CloseButton };
+
+// What is copied while the box is open: nothing, the box by Ctrl+C with
+// nothing selected, or the whole text as a user selects it in the box that
+// scrolls: Tab into the text, Ctrl+A, Ctrl+C.
+enum class TCopy { Nothing, Box, AllText };
 
 struct TRun {
   bool Started = false;
@@ -92,7 +107,7 @@ struct TRun {
 // message box, reads it and the clipboard, closes it and waits for the end.
 TRun RunProgram(const std::wstring& program, const std::wstring& commandLine,
                 const std::wstring& folder, TClose close = TClose::OkCommand,
-                bool pressCopy = false);
+                TCopy copy = TCopy::Nothing);
 
 // The same for a shortcut to the program (its full path) that the shell
 // starts with the parameters, as a run of the shortcut with files does

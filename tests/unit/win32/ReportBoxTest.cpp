@@ -98,7 +98,7 @@ TEST_P(RefusedWindow, FailsTheBoxAsTheSystemsBoxFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, RefusedWindow,
-                         testing::Values(TPart{"Box", L"#32770"}, TPart{"Text", L"Edit"},
+                         testing::Values(TPart{"Box", L"#32770"}, TPart{"Text", L"RichEdit20W"},
                                          TPart{"OkButton", L"Button"}),
                          [](const testing::TestParamInfo<TPart>& info) {
                            return std::string(info.param.Name);
