@@ -169,4 +169,37 @@ TEST(FileStamps, TellAFileAndItsChanges) {
   for (const os::HANDLE handle : {first, second, third}) own::Files().Close(handle);
 }
 
+// Each time of the stamp comes from its own field: a new write time alone,
+// its size kept, moves the stamp's write time only, and new attributes its
+// change time only.
+TEST(FileStamps, EachTimeIsItsOwnField) {
+  TTempFolder folder;
+  const std::wstring path = folder.Path() + L"\\a.txt";
+  WriteFile(path, "abc");
+  own::FILE_OPENED opened{};
+  const os::HANDLE file = own::Files().Open(U16(path).c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, 0, &opened);
+  ASSERT_GE(file, 0);
+  const HANDLE setter = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(setter, INVALID_HANDLE_VALUE);
+  const std::int64_t hourAgo = opened.Stamp.WriteTime - 3600LL * 10000000;
+  const FILETIME written{static_cast<DWORD>(hourAgo), static_cast<DWORD>(hourAgo >> 32)};
+  ASSERT_TRUE(SetFileTime(setter, nullptr, nullptr, &written));
+  CloseHandle(setter);
+  own::FILE_STAMP now{};
+  ASSERT_TRUE(own::Files().RefreshStamp(file, opened, &now));
+  EXPECT_EQ(now.WriteTime, hourAgo);
+  EXPECT_EQ(now.Size, 3u);
+  const own::FILE_STAMP before = now;
+  Sleep(50);
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(own::Files().RefreshStamp(file, opened, &now));
+  EXPECT_EQ(now.WriteTime, before.WriteTime);
+  EXPECT_GT(now.ChangeTime, before.ChangeTime);
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  own::Files().Close(file);
+}
+
 }  // namespace
