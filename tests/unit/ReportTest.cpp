@@ -94,6 +94,12 @@ TEST(ReportNames, ShowsNamesThatWouldLookAlikeDifferently) {
        u"re\\u0301sume\\u0301.pdf"},
       {u"report copy.pdf", u"report\u00A0copy.pdf", u"report copy.pdf", u"report\\u00A0copy.pdf"},
       {u"report copy.pdf", u"report\u2000copy.pdf", u"report copy.pdf", u"report\\u2000copy.pdf"},
+      // Only what lies between the start and the end they share is spelled
+      // out, and never half a surrogate pair.
+      {u"\u00C5 r\u00E9sum\u00E9 \u00F1.pdf", u"\u00C5 re\u0301sume\u0301 \u00F1.pdf",
+       u"\u00C5 r\\u00E9sum\\u00E9 \u00F1.pdf", u"\u00C5 re\\u0301sume\\u0301 \u00F1.pdf"},
+      {u"\U0001D15E.txt", u"\U0001D157\U0001D165.txt", u"\\U0001D15E.txt",
+       u"\\U0001D157\\U0001D165.txt"},
       {docs + u"report.pdf", usb + u"report.pdf", docs + u"report.pdf", usb + u"report.pdf"},
       // Deeper only where needed.
       {u"a" + Sep() + docs + u"report.pdf", u"b" + Sep() + docs + u"report.pdf",
