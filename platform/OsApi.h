@@ -159,8 +159,10 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideText,
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
                         int multiByteLength, LPWSTR wideText, int wideLength);
 
-// Unicode normalization, as Windows Vista and later have it; 0 with the
-// last error set when the form is not known or the system has none.
+// Unicode normalization, as Windows Vista and later have it, but that with
+// no room given it names the room the text needs exactly, where Windows
+// names an estimate; 0 with the last error set when the form is not known
+// or the system has none.
 // POSIX: NormalizationD alone, from tables of the Unicode version the
 // program was built with; a lone surrogate stays as it is.
 inline constexpr int NormalizationD = 2;

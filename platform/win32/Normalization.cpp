@@ -2,6 +2,7 @@
 // on, normaliz.dll on Vista and 7. It is looked up when first needed, so
 // that the program imports no DLL beyond the system's core ones.
 #include <string>
+#include <vector>
 
 #include "../OsApi.h"
 #include "Win32.h"
@@ -40,8 +41,23 @@ int NormalizeString(int normForm, LPCWSTR sourceText, int sourceLength, LPWSTR d
     ::SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
     return 0;
   }
-  return normalize(normForm, win32::ToSystem(sourceText), sourceLength,
-                   win32::ToSystem(destinationText), destinationLength);
+  const wchar_t* source = win32::ToSystem(sourceText);
+  if (destinationLength != 0)
+    return normalize(normForm, source, sourceLength, win32::ToSystem(destinationText),
+                     destinationLength);
+  // Without room the system names only an estimate, which a character of
+  // many parts exceeds: the text is normalized into room of the size named
+  // until it fits, so that the caller's room is the text's own length.
+  int room = normalize(normForm, source, sourceLength, nullptr, 0);
+  std::vector<wchar_t> scratch;
+  for (int tries = 0; room > 0 && tries < 8; ++tries) {
+    scratch.resize(static_cast<std::size_t>(room));
+    const int made = normalize(normForm, source, sourceLength, scratch.data(), room);
+    if (made > 0) return made;
+    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return 0;
+    room = made < 0 && -made > room ? -made : room * 2;
+  }
+  return 0;
 }
 
 }  // namespace os

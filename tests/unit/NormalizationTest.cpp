@@ -27,13 +27,16 @@ std::u16string Utf16(const std::u32string& text) {
   return out;
 }
 
+const std::u16string kFailed = u"(refused)";
+
 std::u16string Decomposed(const std::u16string& text) {
   const int length = static_cast<int>(text.size());
   const int needed = os::NormalizeString(os::NormalizationD, text.data(), length, nullptr, 0);
-  if (needed <= 0) return u"(failed)";
+  if (needed <= 0) return kFailed;
   std::u16string out(static_cast<std::size_t>(needed), u'\0');
   const int made = os::NormalizeString(os::NormalizationD, text.data(), length, out.data(), needed);
-  out.resize(made > 0 ? static_cast<std::size_t>(made) : 0);
+  if (made <= 0) return kFailed;
+  out.resize(static_cast<std::size_t>(made));
   return out;
 }
 
@@ -87,7 +90,11 @@ TEST(Normalization, DecomposesAsUnicodesConformanceCasesSay) {
   for (char32_t c = 0x1; c <= 0x10FFFF; ++c) {
     if ((c >= 0xD800 && c <= 0xDFFF) || listed.count(c) != 0) continue;
     const std::u16string text = Utf16(std::u32string(1, c));
-    if (Decomposed(text) != text && ++failures <= 10)
+    const std::u16string got = Decomposed(text);
+    // Windows refuses the noncharacters as text that is no Unicode; the
+    // report then takes such a name as its own.
+    const bool refusable = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+    if (got != text && !(refusable && got == kFailed) && ++failures <= 10)
       ADD_FAILURE() << "U+" << rtl::IntToHex(c, 4) << " changes";
   }
   EXPECT_EQ(failures, 0);
