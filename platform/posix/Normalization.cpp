@@ -39,16 +39,17 @@ std::uint8_t CombiningClass(char32_t c) {
   const TCombiningClass* after = std::upper_bound(
       std::begin(kCombiningClasses), std::end(kCombiningClasses), c,
       [](char32_t value, const TCombiningClass& range) { return value < range.First; });
-  if (after == std::begin(kCombiningClasses) || c > std::prev(after)->Last) return 0;
-  return std::prev(after)->Class;
+  if (after == std::begin(kCombiningClasses)) return 0;
+  const TCombiningClass& range = *std::prev(after);
+  return c <= range.Last ? range.Class : 0;
 }
 
 void AppendDecomposed(std::u32string& out, char32_t c) {
   if (c >= kSyllableFirst && c < kSyllableFirst + kSyllables) {
     const char32_t index = c - kSyllableFirst;
-    out += kLeadFirst + index / (kVowels * kTrails);
-    out += kVowelFirst + index % (kVowels * kTrails) / kTrails;
-    if (index % kTrails != 0) out += kTrailFirst + index % kTrails;
+    out += static_cast<char32_t>(kLeadFirst + index / (kVowels * kTrails));
+    out += static_cast<char32_t>(kVowelFirst + index % (kVowels * kTrails) / kTrails);
+    if (index % kTrails != 0) out += static_cast<char32_t>(kTrailFirst + index % kTrails);
     return;
   }
   const TDecomposition* found = std::lower_bound(
