@@ -1,7 +1,7 @@
 #include "Report.h"
 
-#include "../platform/FileNames.h"
 #include "../platform/RtlStrings.h"
+#include "ReportNames.h"
 
 namespace {
 
@@ -26,12 +26,13 @@ TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
   report.Text = u"MD5 sums for ";
   report.Text += rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(sortedEntries.size())));
   report.Text += u" files:\n";
-  std::int64_t number = 0;
-  for (const TEntry& entry : sortedEntries) {
+  const std::vector<std::u16string> names = ReportNames(sortedEntries);
+  for (std::size_t i = 0; i < sortedEntries.size(); ++i) {
+    const TEntry& entry = sortedEntries[i];
+    const std::u16string& name = names[i];
     report.Text += u' ';
-    report.Text += rtl::WidenAscii(rtl::IntToStr(++number));
+    report.Text += rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(i + 1)));
     report.Text += u". ";
-    const std::u16string name = rtl::ShownName(os::ExtractFileName(entry.Path));
     if (entry.Text == kDirectoryMarker) {
       report.Text += name;
       report.Text += u" is a directory!\n";

@@ -47,24 +47,6 @@ bool MisleadsTheReader(char32_t c) {
          (c >= 0xDC80 && c <= 0xDCFF) || fuzz::ShowsNothing(c);
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The value of `digits` hexadecimal digits at points[at], or aborts.
 char32_t Hex(const std::vector<char32_t>& points, std::size_t at, std::size_t digits) {
   if (at + digits > points.size()) std::abort();
@@ -86,7 +68,7 @@ std::string ReadBack(const std::u16string& shown) {
   std::string bytes;
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (points[i] != U'\\') {
-      AppendUtf8(bytes, points[i]);
+      os::posix::AppendUtf8(bytes, points[i]);
       continue;
     }
     if (++i == points.size()) std::abort();
@@ -95,8 +77,8 @@ std::string ReadBack(const std::u16string& shown) {
     else if (kind == U'n') bytes += '\n';
     else if (kind == U'r') bytes += '\r';
     else if (kind == U'x') bytes += static_cast<char>(Hex(points, i + 1, 2)), i += 2;
-    else if (kind == U'u') AppendUtf8(bytes, Hex(points, i + 1, 4)), i += 4;
-    else if (kind == U'U') AppendUtf8(bytes, Hex(points, i + 1, 8)), i += 8;
+    else if (kind == U'u') os::posix::AppendUtf8(bytes, Hex(points, i + 1, 4)), i += 4;
+    else if (kind == U'U') os::posix::AppendUtf8(bytes, Hex(points, i + 1, 8)), i += 8;
     else std::abort();
   }
   return bytes;

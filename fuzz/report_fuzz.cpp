@@ -3,15 +3,15 @@
 // ascending order with ties in command-line order; they are numbered from
 // 1; a digest is marked only against the one listed before it, "<>" exactly
 // where a new digest group starts; all agree exactly when no two digests
-// differ; and the names show their control characters, their backslashes,
-// their bytes that are not UTF-8 and the characters that show nothing or
-// reorder the text escaped, so that none ends a line of its own or passes
-// for another. The expected report is built here from groups,
-// not by sorting.
+// differ. The expected report is built here from groups, not by sorting,
+// around the names the report gives; each of those must show no control
+// character, no byte that is not UTF-8 and no character that shows
+// nothing or reorders the text as it is, read back to the entry's file
+// name after none or some of its folders, and differ from every other
+// entry's, as every path here is another file.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -19,6 +19,7 @@
 
 #include "driver/Entries.h"
 #include "driver/Report.h"
+#include "driver/ReportNames.h"
 #include "fuzz/ShowsNothing.h"
 
 namespace {
@@ -73,36 +74,71 @@ bool IsControl(char32_t c) {
 // The lone surrogates that stand for the bytes of a name that are not UTF-8.
 bool IsByte(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
-// The name as Linux shows it: \n, \r and \\, \xHH for other ASCII and for
-// a byte that is not UTF-8, \uHHHH or \UHHHHHHHH for a character above.
-std::u16string Shown(const std::u16string& name) {
-  std::u16string shown;
-  for (const char32_t c : fuzz::CodePoints(name)) {
-    char escape[12] = "";
-    const auto code = static_cast<unsigned>(c);
-    if (c == U'\n') std::snprintf(escape, sizeof escape, "\\n");
-    else if (c == U'\r') std::snprintf(escape, sizeof escape, "\\r");
-    else if (c == U'\\') std::snprintf(escape, sizeof escape, "\\\\");
-    else if (IsByte(c)) std::snprintf(escape, sizeof escape, "\\x%02X", code - 0xDC00);
-    else if (IsControl(c) && c < 0x80) std::snprintf(escape, sizeof escape, "\\x%02X", code);
-    else if ((IsControl(c) || fuzz::ShowsNothing(c)) && c <= 0xFFFF)
-      std::snprintf(escape, sizeof escape, "\\u%04X", code);
-    else if (fuzz::ShowsNothing(c)) std::snprintf(escape, sizeof escape, "\\U%08X", code);
-    if (escape[0] != '\0') {
-      shown += Widen(escape);
-    } else if (c <= 0xFFFF) {
-      shown += static_cast<char16_t>(c);
-    } else {
-      shown += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      shown += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
+// The value of `digits` hexadecimal digits at points[at], or aborts.
+char32_t Hex(const std::vector<char32_t>& points, std::size_t at, std::size_t digits) {
+  if (at + digits > points.size()) std::abort();
+  char32_t value = 0;
+  for (std::size_t i = at; i < at + digits; ++i) {
+    const char32_t d = points[i];
+    if (d >= '0' && d <= '9') value = value * 16 + (d - '0');
+    else if (d >= 'A' && d <= 'F') value = value * 16 + (d - 'A' + 10);
+    else std::abort();
   }
-  return shown;
+  return value;
 }
 
-std::u16string Name(const std::u16string& path) {
-  const std::size_t slash = path.rfind(u'/');
-  return Shown(slash == std::u16string::npos ? path : path.substr(slash + 1));
+void AppendCharacter(std::u16string& text, char32_t c) {
+  if (c <= 0xFFFF) {
+    text += static_cast<char16_t>(c);
+  } else {
+    text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  }
+}
+
+// The name a reader takes a shown one for: \\, \n and \r, \xHH an ASCII
+// character or a byte that is not UTF-8, \uHHHH and \UHHHHHHHH a
+// character, anything else itself; a backslash that begins no escape
+// aborts.
+std::u16string ReadBack(const std::u16string& shown) {
+  const std::vector<char32_t> points = fuzz::CodePoints(shown);
+  std::u16string name;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (IsControl(points[i]) || IsByte(points[i]) || fuzz::ShowsNothing(points[i])) std::abort();
+    if (points[i] != U'\\') {
+      AppendCharacter(name, points[i]);
+      continue;
+    }
+    if (++i == points.size()) std::abort();
+    const char32_t kind = points[i];
+    if (kind == U'\\') name += u'\\';
+    else if (kind == U'n') name += u'\n';
+    else if (kind == U'r') name += u'\r';
+    else if (kind == U'x') {
+      const char32_t byte = Hex(points, i + 1, 2);
+      name += static_cast<char16_t>(byte < 0x80 ? byte : 0xDC00 + byte);
+      i += 2;
+    } else if (kind == U'u') AppendCharacter(name, Hex(points, i + 1, 4)), i += 4;
+    else if (kind == U'U') AppendCharacter(name, Hex(points, i + 1, 8)), i += 8;
+    else std::abort();
+  }
+  return name;
+}
+
+// The shown name of each entry reads back to its file name, alone or after
+// folders of its path, and no two entries show the same.
+void CheckNames(const std::vector<TEntry>& order, const std::vector<std::u16string>& names) {
+  if (names.size() != order.size()) std::abort();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::u16string& path = order[i].Path;
+    const std::u16string name = path.substr(path.rfind(u'/') + 1);
+    const std::u16string read = ReadBack(names[i]);
+    if (read.size() < name.size() || read.compare(read.size() - name.size(), name.size(), name) != 0)
+      std::abort();
+    if (read.size() > name.size() && read[read.size() - name.size() - 1] != u'/') std::abort();
+    for (std::size_t j = 0; j < i; ++j)
+      if (names[j] == names[i]) std::abort();
+  }
 }
 
 struct TExpected {
@@ -119,23 +155,26 @@ TExpected Expect(const std::vector<TEntry>& entries) {
     else if (entry.Text == kDirectoryMarker) directories.push_back(entry);
     else groups[entry.Text].push_back(entry);
   }
+  std::vector<TEntry>& order = expected.Order;
+  order = tooLarge;
+  order.insert(order.end(), directories.begin(), directories.end());
+  for (const auto& [digest, members] : groups) order.insert(order.end(), members.begin(), members.end());
+  const std::vector<std::u16string> names = ReportNames(order);
+  CheckNames(order, names);
+
   TReport& report = expected.Report;
   report.Text = u"MD5 sums for " + Number(entries.size()) + u" files:\n";
-  for (const TEntry& e : tooLarge) {
-    expected.Order.push_back(e);
-    report.Text += u" " + Number(expected.Order.size()) + u". " + Name(e.Path) + u" is too large!\n";
-  }
-  for (const TEntry& e : directories) {
-    expected.Order.push_back(e);
-    report.Text += u" " + Number(expected.Order.size()) + u". " + Name(e.Path) + u" is a directory!\n";
-  }
+  std::size_t at = 0;
+  for (; at < tooLarge.size(); ++at)
+    report.Text += u" " + Number(at + 1) + u". " + names[at] + u" is too large!\n";
+  for (; at < tooLarge.size() + directories.size(); ++at)
+    report.Text += u" " + Number(at + 1) + u". " + names[at] + u" is a directory!\n";
   bool firstGroup = true;
   for (const auto& [digest, members] : groups) {
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      expected.Order.push_back(members[i]);
+    for (std::size_t i = 0; i < members.size(); ++i, ++at) {
       const std::u16string mark = i > 0 ? kEqualMark : firstGroup ? u"" : kNotEqualMark;
-      report.Text += u" " + Number(expected.Order.size()) + u". " + Widen(digest) +
-                     u"\n      " + Name(members[i].Path) + mark + u"\n";
+      report.Text += u" " + Number(at + 1) + u". " + Widen(digest) + u"\n      " + names[at] +
+                     mark + u"\n";
     }
     firstGroup = false;
     report.PrevDigest = Widen(digest);

@@ -139,6 +139,8 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId,
 // name alone when the current directory is gone.
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
                        LPSTR* filePart);
+DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer,
+                       LPWSTR* filePart);
 
 // Text conversion between UTF-16 and the 8-bit code page. POSIX: the code
 // page is UTF-8, whatever is asked, and no default character is ever
@@ -150,6 +152,16 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wideText,
                         BOOL* usedDefaultChar);
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
                         int multiByteLength, LPWSTR wideText, int wideLength);
+
+// Unicode normalization, as Windows Vista and later have it, but that with
+// no room given it names the room the text needs exactly, where Windows
+// names an estimate; 0 with the last error set when the form is not known
+// or the system has none.
+// POSIX: NormalizationD alone, from tables of the Unicode version the
+// program was built with; a lone surrogate stays as it is.
+inline constexpr int NormalizationD = 2;
+int NormalizeString(int normForm, LPCWSTR sourceText, int sourceLength, LPWSTR destinationText,
+                    int destinationLength);
 
 // Global memory. POSIX: blocks of the process's own heap, kept with their
 // size and lock count.

@@ -12,6 +12,8 @@ namespace own {
 // name, and which single trailing character a lookup drops.
 bool IsNameDelimiter(os::WCHAR c);
 bool IsTrailingSlash(os::WCHAR c);
+// The separator that a full path (GetFullPathNameW) puts between folders.
+os::WCHAR PathSeparator();
 
 // Text rules of the platform for a name shown to the user, asked of each
 // character c of it (a code point, or a surrogate that is not part of a

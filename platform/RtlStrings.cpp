@@ -2,6 +2,7 @@
 #include "RtlStrings.h"
 
 #include <climits>
+#include <vector>
 
 #include "IgnorableCharacters.h"
 #include "OsApi.h"
@@ -80,19 +81,31 @@ std::u16string EscapeCharacter(char32_t c) {
 
 }  // namespace
 
-std::u16string ShownName(const std::u16string& name) {
+std::u16string ShownName(const std::u16string& name) { return ShownName(name, 0, 0); }
+
+std::u16string ShownName(const std::u16string& name, std::size_t escapedFrom,
+                         std::size_t escapedTo) {
+  // Whether a character shows depends on its neighbours, so the name's
+  // characters are read first, each with where it begins.
+  std::u32string characters;
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < name.size();) {
+    starts.push_back(at);
+    characters.push_back(NextCharacter(name, at));
+  }
+  starts.push_back(name.size());
   std::u16string shown;
   shown.reserve(name.size());
-  for (std::size_t at = 0; at < name.size();) {
-    const std::size_t start = at;
-    const char32_t c = NextCharacter(name, at);
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const char32_t c = characters[i];
     const int byte = own::ShownNameByte(c);
+    const bool spelled = c >= 0x80 && starts[i] >= escapedFrom && starts[i] < escapedTo;
     if (byte >= 0)
       shown += u"\\x" + WidenAscii(IntToHex(static_cast<std::uint64_t>(byte), 2));
-    else if (IsHiddenInNames(c) || own::ShownNameEscapes(c))
+    else if (spelled || IsHiddenInNames(characters, i) || own::ShownNameEscapes(c))
       shown += EscapeCharacter(c);
     else
-      shown.append(name, start, at - start);
+      shown.append(name, starts[i], starts[i + 1] - starts[i]);
   }
   return shown;
 }

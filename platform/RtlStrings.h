@@ -34,6 +34,11 @@ std::u16string LowerCase(std::u16string text);
 // untouched when nothing in it is escaped.
 std::u16string ShownName(const std::u16string& name);
 std::string ShownName(const std::string& name);
+// The same, with every character beyond ASCII that begins in the UTF-16
+// units [escapedFrom, escapedTo) spelled out too: where the name differs
+// from another that would look the same.
+std::u16string ShownName(const std::u16string& name, std::size_t escapedFrom,
+                         std::size_t escapedTo);
 
 // The text's first `count` characters of the platform's code page, or the
 // whole text when it is shorter; never a part of a character.

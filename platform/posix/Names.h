@@ -18,6 +18,9 @@ inline constexpr char16_t kQuoteStandIn = 0xF022;
 std::size_t Utf8SequenceLength(const unsigned char* bytes, std::size_t available,
                                char32_t& codePoint);
 
+// The UTF-8 sequence of one code point, appended.
+void AppendUtf8(std::string& out, char32_t c);
+
 std::u16string BytesToWide(const char* bytes, std::size_t length);
 // The byte that is not part of valid UTF-8 for which BytesToWide gave this
 // unit, or -1 when the unit stands for no such byte.

@@ -1,6 +1,7 @@
 // Path rules of Linux: '/' is the only separator.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "../OwnServices.h"
 #include "../OsApi.h"
 #include "Buffers.h"
+#include "Names.h"
 
 namespace os {
 namespace {
@@ -22,6 +24,13 @@ std::string CurrentDirectory() {
   return buffer.data();
 }
 
+std::string FullPath(std::string name) {
+  if (name.front() == '/') return name;
+  const std::string current = CurrentDirectory();
+  if (current.empty()) return name;
+  return (current == "/" ? current : current + "/") + name;
+}
+
 }  // namespace
 
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
@@ -30,11 +39,7 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
     SetLastError(ENOENT);
     return 0;
   }
-  std::string full = fileName;
-  if (full.front() != '/') {
-    const std::string current = CurrentDirectory();
-    if (!current.empty()) full = (current == "/" ? current : current + "/") + full;
-  }
+  const std::string full = FullPath(fileName);
   if (buffer == nullptr || full.size() >= bufferLength)
     return static_cast<DWORD>(full.size() + 1);
   posix::CopyToBuffer(full, buffer, bufferLength);
@@ -46,6 +51,23 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
   return static_cast<DWORD>(full.size());
 }
 
+DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer, LPWSTR* filePart) {
+  if (fileName == nullptr || *fileName == u'\0') {
+    SetLastError(ENOENT);
+    return 0;
+  }
+  const std::string bytes = FullPath(posix::WideToBytes(fileName));
+  const std::u16string full = posix::BytesToWide(bytes.data(), bytes.size());
+  if (buffer == nullptr || full.size() >= bufferLength)
+    return static_cast<DWORD>(full.size() + 1);
+  std::copy(full.begin(), full.end(), buffer);
+  buffer[full.size()] = u'\0';
+  if (filePart != nullptr) {
+    const std::size_t name = full.rfind(u'/') + 1;
+    *filePart = name == full.size() ? nullptr : buffer + name;
+  }
+  return static_cast<DWORD>(full.size());
+}
 
 }  // namespace os
 
@@ -54,6 +76,8 @@ namespace own {
 using namespace os;
 
 bool IsNameDelimiter(WCHAR c) { return c == u'/'; }
+
+WCHAR PathSeparator() { return u'/'; }
 
 bool IsTrailingSlash(WCHAR c) { return c == u'/'; }
 

@@ -1,5 +1,6 @@
 // Path rules of Windows: backslash and the drive colon end the directory
 // part of a name; a lookup drops one trailing backslash.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -47,6 +48,20 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer,
   return length;
 }
 
+DWORD GetFullPathNameW(LPCWSTR fileName, DWORD bufferLength, LPWSTR buffer, LPWSTR* filePart) {
+  const std::wstring full = win32::FullPathW(win32::ToSystem(fileName));
+  if (full.empty()) return 0;
+  if (buffer == nullptr || full.size() >= bufferLength)
+    return static_cast<DWORD>(full.size() + 1);
+  std::copy(full.begin(), full.end(), buffer);
+  buffer[full.size()] = u'\0';
+  if (filePart != nullptr) {
+    const std::size_t name = full.rfind(L'\\') + 1;
+    *filePart = name == full.size() ? nullptr : buffer + name;
+  }
+  return static_cast<DWORD>(full.size());
+}
+
 
 }  // namespace os
 
@@ -56,5 +71,7 @@ namespace own {
 bool IsNameDelimiter(os::WCHAR c) { return c == u'\\' || c == u':'; }
 
 bool IsTrailingSlash(os::WCHAR c) { return c == u'\\'; }
+
+os::WCHAR PathSeparator() { return u'\\'; }
 
 }  // namespace own

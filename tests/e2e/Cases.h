@@ -161,6 +161,32 @@ inline TCase SameContentCase(const std::string& title, unsigned platforms,
   return c;
 }
 
+// The same name from folders of their own, laid out with the platform's
+// separator: each shows as many of its last folders as tell it apart
+// ("x" is not enough for the two in it), the others only their names.
+inline TCase SameNameInFoldersCase(unsigned platform, const std::string& sep) {
+  using F = TFixture;
+  TCase c{"the same name from other folders shows as many folders as tell it apart", platform};
+  for (const std::string& folder :
+       std::vector<std::string>{"Documents", "USB", "a", "a" + sep + "x", "b", "b" + sep + "x"})
+    c.Fixtures.push_back({folder, F::Directory});
+  const std::pair<std::string, std::string> files[] = {
+      {"Documents" + sep + "report.pdf", kAlpha}, {"USB" + sep + "report.pdf", kBeta},
+      {"a" + sep + "x" + sep + "r.pdf", kAlpha}, {"b" + sep + "x" + sep + "r.pdf", kAlpha},
+      {"a" + sep + "only.pdf", kAlpha}};
+  for (const auto& [name, content] : files) {
+    c.Fixtures.push_back({name, F::File, content});
+    c.Args.push_back(name);
+  }
+  c.Icon = TIcon::Exclamation;
+  c.Text = "MD5 sums for 5 files:\n" + Digested(1, kAlphaMd5, "Documents{sep}report.pdf") +
+           Digested(2, kAlphaMd5, "a{sep}x{sep}r.pdf", kEqual) +
+           Digested(3, kAlphaMd5, "b{sep}x{sep}r.pdf", kEqual) +
+           Digested(4, kAlphaMd5, "only.pdf", kEqual) +
+           Digested(5, kBetaMd5, "USB{sep}report.pdf", kNotEqual);
+  return c;
+}
+
 inline std::vector<TCase> SharedCases() {
   using F = TFixture;
   const F alpha{"a.txt", F::File, kAlpha};
@@ -250,6 +276,24 @@ inline std::vector<TCase> SharedCases() {
                         "\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F.jpg"},
                        {"\u0645\u06CC\u200C\u0631\u0648\u0645.txt",
                         "\u0645\u06CC\u200C\u0631\u0648\u0645.txt"}}),
+      // Names of one folder that would draw alike: a joiner or a variation
+      // selector where it joins or selects nothing, the same text composed
+      // and decomposed, a space of another width. Each spells out what
+      // tells it apart; the names that look their own stay as they are.
+      SameContentCase("names that would look alike spell out what tells them apart", kBoth,
+                      {{"report.pdf", "report.pdf"},
+                       {"report\u200D.pdf", "report\\u200D.pdf"},
+                       {"re\u200Cport.pdf", "re\\u200Cport.pdf"},
+                       {"rep\uFE00ort.pdf", "rep\\uFE00ort.pdf"},
+                       {"report.pdf\U000E0100", "report.pdf\\U000E0100"},
+                       {"r\u00E9sum\u00E9.pdf", "r\\u00E9sum\\u00E9.pdf"},
+                       {"re\u0301sume\u0301.pdf", "re\\u0301sume\\u0301.pdf"},
+                       {"report copy.pdf", "report copy.pdf"},
+                       {"report\u00A0copy.pdf", "report\\u00A0copy.pdf"},
+                       {"\u0915\u094D\u200D\u0937.txt", "\u0915\u094D\u200D\u0937.txt"},
+                       {"\u263A\uFE0E.txt", "\u263A\uFE0E.txt"},
+                       {"\u845B\U000E0100.txt", "\u845B\U000E0100.txt"},
+                       {"e\u0301t\u00E9.txt", "e\u0301t\u00E9.txt"}}),
   };
 }
 
@@ -272,6 +316,7 @@ inline std::vector<TCase> LinuxCases() {
        OpenFailure("{dir}/fifo", "pipe"), 1},
       {"a device fails at once", kLinux, {}, {"/dev/zero"}, TIcon::Error,
        OpenFailure("/dev/zero", "device"), 1},
+      SameNameInFoldersCase(kLinux, "/"),
   };
 }
 
@@ -428,6 +473,7 @@ inline std::vector<TCase> WindowsCases() {
        {"Привет 世界.txt"}, TIcon::Error, OpenFailure("{dir}\\?????? ??.txt", "missing"), 1},
       {"a device is no file to digest", kWindows, {}, {"NUL"}, TIcon::Error,
        OpenFailure("\\\\.\\NUL", "device"), 1},
+      SameNameInFoldersCase(kWindows, "\\"),
   };
 }
 

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,116 @@ TEST(SortEntries, KeepsTheOrderOfEqualTextsAmongMany) {
   std::vector<std::u16string> order;
   for (const TEntry& entry : Sorted(entries)) order.push_back(entry.Path);
   EXPECT_EQ(order, expected);
+}
+
+// The name line of each digested entry of a report, without its mark.
+std::vector<std::u16string> NameLines(const std::vector<TEntry>& entries) {
+  const std::u16string text = BuildReport(entries).Text;
+  std::vector<std::u16string> lines;
+  for (std::size_t at = text.find(u"\n      "); at != std::u16string::npos;
+       at = text.find(u"\n      ", at + 1)) {
+    const std::size_t start = at + 7;
+    std::u16string line = text.substr(start, text.find(u'\n', start) - start);
+    for (const std::u16string mark : {kEqualMark, kNotEqualMark})
+      if (const std::size_t at = line.find(mark); at != std::u16string::npos) line.resize(at);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::u16string Sep() { return std::u16string(1, static_cast<char16_t>(kSeparator)); }
+
+// Pairs of names that one report can hold and that would look the same: a
+// character that draws nothing between letters that take none, the same
+// text composed and decomposed, a space of another width; and the same
+// name from two folders. Each must show as given, so that every line
+// tells its file apart.
+TEST(ReportNames, ShowsNamesThatWouldLookAlikeDifferently) {
+  struct TPair {
+    std::u16string First, Second;
+    std::u16string FirstShown, SecondShown;
+  };
+  std::vector<TPair> pairs;
+  // The five names that all drew as "report.pdf", each against each.
+  const std::u16string plain[][2] = {
+      {u"report.pdf", u"report.pdf"},
+      {u"report\u200D.pdf", u"report\\u200D.pdf"},
+      {u"re\u200Cport.pdf", u"re\\u200Cport.pdf"},
+      {u"rep\uFE00ort.pdf", u"rep\\uFE00ort.pdf"},
+      {u"report.pdf\U000E0100", u"report.pdf\\U000E0100"},
+  };
+  for (std::size_t i = 0; i < std::size(plain); ++i)
+    for (std::size_t j = i + 1; j < std::size(plain); ++j)
+      pairs.push_back({plain[i][0], plain[j][0], plain[i][1], plain[j][1]});
+  const std::u16string docs = u"Documents" + Sep(), usb = u"USB" + Sep();
+  pairs.insert(pairs.end(), {
+      {u"r\u00E9sum\u00E9.pdf", u"re\u0301sume\u0301.pdf", u"r\\u00E9sum\\u00E9.pdf",
+       u"re\\u0301sume\\u0301.pdf"},
+      {u"report copy.pdf", u"report\u00A0copy.pdf", u"report copy.pdf", u"report\\u00A0copy.pdf"},
+      {u"report copy.pdf", u"report\u2000copy.pdf", u"report copy.pdf", u"report\\u2000copy.pdf"},
+      // Only what lies between the start and the end they share is spelled
+      // out, and never half a surrogate pair.
+      {u"\u00C5 r\u00E9sum\u00E9 \u00F1.pdf", u"\u00C5 re\u0301sume\u0301 \u00F1.pdf",
+       u"\u00C5 r\\u00E9sum\\u00E9 \u00F1.pdf", u"\u00C5 re\\u0301sume\\u0301 \u00F1.pdf"},
+      {u"\U0001D15E.txt", u"\U0001D157\U0001D165.txt", u"\\U0001D15E.txt",
+       u"\\U0001D157\\U0001D165.txt"},
+      {docs + u"report.pdf", usb + u"report.pdf", docs + u"report.pdf", usb + u"report.pdf"},
+      // Deeper only where needed.
+      {u"a" + Sep() + docs + u"report.pdf", u"b" + Sep() + docs + u"report.pdf",
+       u"a" + Sep() + docs + u"report.pdf", u"b" + Sep() + docs + u"report.pdf"},
+      // Composed and decomposed in two folders tell themselves apart.
+      {docs + u"\u00E9.txt", usb + u"e\u0301.txt", u"\\u00E9.txt", u"e\\u0301.txt"},
+      // A folder's name escaped as a name is.
+      {u"re\u200Bport" + Sep() + u"a.txt", u"report" + Sep() + u"a.txt",
+       u"re\\u200Bport" + Sep() + u"a.txt", u"report" + Sep() + u"a.txt"},
+  });
+  for (const TPair& pair : pairs) {
+    const std::vector<std::u16string> shown = NameLines({{pair.First, X}, {pair.Second, X}});
+    EXPECT_EQ(shown, (std::vector<std::u16string>{pair.FirstShown, pair.SecondShown}))
+        << rtl::ToAnsi(pair.First) << " / " << rtl::ToAnsi(pair.Second);
+  }
+}
+
+// Three of one name, two of them in folders of one name: those two show
+// one folder more; names that are unique stay as they are, and the order
+// stays the digests'.
+TEST(ReportNames, ShowsAsManyFoldersAsTellTheNamesApart) {
+  const std::u16string s = Sep();
+  const std::vector<std::u16string> shown = NameLines(Sorted({{u"a" + s + u"x" + s + u"r.pdf", Y},
+                                                              {u"b" + s + u"x" + s + u"r.pdf", X},
+                                                              {u"c" + s + u"y" + s + u"r.pdf", X},
+                                                              {u"c" + s + u"other.pdf", X}}));
+  EXPECT_EQ(shown, (std::vector<std::u16string>{u"b" + s + u"x" + s + u"r.pdf", u"y" + s + u"r.pdf",
+                                                u"other.pdf", u"a" + s + u"x" + s + u"r.pdf"}));
+}
+
+// One path given twice is one file: no folder tells it apart from itself.
+// Nor does one where the other path has a "." folder.
+TEST(ReportNames, ShowsOnePathGivenTwiceAlike) {
+  const std::u16string s = Sep();
+  EXPECT_EQ(NameLines({{u"d" + s + u"a.txt", X}, {u"." + s + u"d" + s + u"a.txt", X}}),
+            (std::vector<std::u16string>{u"a.txt", u"a.txt"}));
+}
+
+// Names that must show exactly as they are, beside the name they would be
+// without their joiner or selector, and a decomposed name alone.
+TEST(ReportNames, ShowsNamesAsTheyAreWhereTheyLookTheirOwn) {
+  const std::u16string names[] = {
+      u"\u0645\u06CC\u200C\u0631\u0648\u0645.txt",                       // Persian, ZWNJ
+      u"\u0915\u094D\u200D\u0937\u0924\u094D\u0930\u093F\u092F.txt",  // Hindi, half form
+      u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466.jpg",  // a family
+      u"\u263A\uFE0E.txt",                                                // text style
+      u"\u845B\U000E0100.txt",                                            // an IVS
+  };
+  for (const std::u16string& name : names) {
+    std::u16string without;
+    for (const char16_t c : name)
+      if (c != 0x200C && c != 0x200D && c != 0xFE0E && c != 0xDB40 && c != 0xDD00) without += c;
+    EXPECT_EQ(NameLines({{name, X}, {without, X}}), (std::vector<std::u16string>{name, without}))
+        << rtl::ToAnsi(name);
+  }
+  EXPECT_EQ(NameLines({{u"re\u0301sume\u0301.pdf", X}}),
+            std::vector<std::u16string>{u"re\u0301sume\u0301.pdf"});
 }
 
 TEST(BuildReport, MarksEachDigestAgainstTheOneBefore) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/RtlExceptions.h"
@@ -59,9 +61,10 @@ TEST(ShownName, EscapesWhatShowsNothingOrReordersTheText) {
       {u"\u2065\u206F\u17B4\u180B\uFFF0", u"\\u2065\\u206F\\u17B4\\u180B\\uFFF0"},
       {u"\U000E0001\U000E007F\U0001D173\U000E0FFF",
        u"\\U000E0001\\U000E007F\\U0001D173\\U000E0FFF"},
-      // Shown as they are: the joiners, variation selectors of both blocks,
-      // and the neighbours of the escaped ranges.
-      {u"\u200C\u200D\uFE00\uFE0F\U000E0100\U000E01EF", u"\u200C\u200D\uFE00\uFE0F\U000E0100\U000E01EF"},
+      // Joiners and variation selectors where they join or select nothing.
+      {u"\u200C\u200D\uFE00\uFE0F\U000E0100\U000E01EF",
+       u"\\u200C\\u200D\\uFE00\\uFE0F\\U000E0100\\U000E01EF"},
+      // Shown as they are: the neighbours of the escaped ranges.
       {u"\u00AC\u00AE\u034E\u0350\u061B\u061D\u200A\u2010\u202F\u205F\u2070",
        u"\u00AC\u00AE\u034E\u0350\u061B\u061D\u200A\u2010\u202F\u205F\u2070"},
       {u"\u3163\u3165\uFDFF\uFE10\uFEFE\uFF9F\uFFA1\U0001D172\U0001D17B\U000E1000",
@@ -78,12 +81,65 @@ TEST(ShownName, EscapesWhatShowsNothingOrReordersTheText) {
 }
 
 // Two names that one folder can hold show differently, however little
-// tells them apart.
+// tells them apart: the character that draws nothing is spelled out, so
+// the shown name is all visible ASCII, as the name around it is.
 TEST(ShownName, TellsApartNamesThatDifferOnlyByAHiddenCharacter) {
   const std::u16string hidden[] = {u"\u200B", u"\u2060", u"\uFEFF", u"\u00AD", u"\u034F",
-                                   u"\u180E", u"\u115F", u"\u3164", u"\u061C", u"\U000E0020"};
-  for (const std::u16string& c : hidden)
-    EXPECT_NE(rtl::ShownName(u"ab.txt"), rtl::ShownName(u"a" + c + u"b.txt"));
+                                   u"\u180E", u"\u115F", u"\u3164", u"\u061C", u"\U000E0020",
+                                   u"\u200C", u"\u200D", u"\uFE00", u"\U000E0100"};
+  for (const std::u16string& c : hidden) {
+    const std::u16string shown = rtl::ShownName(u"a" + c + u"b.txt");
+    EXPECT_NE(rtl::ShownName(u"ab.txt"), shown);
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](char16_t u) { return u > u' ' && u < 0x7F; }))
+        << rtl::ToAnsi(shown);
+  }
+}
+
+// A joiner or a variation selector stays where it changes what is drawn,
+// and is spelled out where it draws nothing: between letters that join
+// or form no half form, after a character that has no such variation.
+TEST(ShownName, KeepsJoinersAndSelectorsOnlyWhereTheyChangeTheLook) {
+  struct TCase {
+    std::u16string Name;
+    std::u16string Shown;
+  };
+  const TCase cases[] = {
+      // Persian "I go" with its non-joiner, Hindi "ksha" as a half form and
+      // "Kshatriya", a family of four as one emoji, a smiling face in text
+      // style, the ideograph "kuzu" in its Japanese variant.
+      {u"\u0645\u06CC\u200C\u0631\u0648\u0645.txt", u"\u0645\u06CC\u200C\u0631\u0648\u0645.txt"},
+      {u"\u0915\u094D\u200D\u0937.txt", u"\u0915\u094D\u200D\u0937.txt"},
+      {u"\u0915\u094D\u200D\u0937\u0924\u094D\u0930\u093F\u092F",
+       u"\u0915\u094D\u200D\u0937\u0924\u094D\u0930\u093F\u092F"},
+      {u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466.jpg",
+       u"\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466.jpg"},
+      {u"\U0001F3F3\uFE0F\u200D\U0001F308 \U0001F469\U0001F3FD\u200D\U0001F4BB \u2764\uFE0F",
+       u"\U0001F3F3\uFE0F\u200D\U0001F308 \U0001F469\U0001F3FD\u200D\U0001F4BB \u2764\uFE0F"},
+      {u"\u263A\uFE0E.txt", u"\u263A\uFE0E.txt"},
+      {u"\u845B\U000E0100.txt", u"\u845B\U000E0100.txt"},
+      // Arabic letters where the non-joiner stops no join: after a letter
+      // that joins nothing after it (ALEF), it is spelled out; a joiner
+      // there still shows the joining form of the letter after it.
+      {u"\u0627\u200C\u0628", u"\u0627\\u200C\u0628"},
+      {u"\u0627\u200D\u0628", u"\u0627\u200D\u0628"},
+      // Marks between a letter and the non-joiner do not stop the join.
+      {u"\u0628\u064E\u200C\u0628", u"\u0628\u064E\u200C\u0628"},
+      // The names that drew as "report.pdf".
+      {u"report\u200D.pdf", u"report\\u200D.pdf"},
+      {u"re\u200Cport.pdf", u"re\\u200Cport.pdf"},
+      {u"rep\uFE00ort.pdf", u"rep\\uFE00ort.pdf"},
+      {u"report.pdf\U000E0100", u"report.pdf\\U000E0100"},
+      // A second joiner or selector changes nothing more than the first.
+      {u"\u0915\u094D\u200D\u200D\u0937", u"\u0915\u094D\u200D\\u200D\u0937"},
+      {u"\u263A\uFE0E\uFE0E", u"\u263A\uFE0E\\uFE0E"},
+      {u"\U0001F468\u200D\u200D\U0001F469", u"\U0001F468\\u200D\\u200D\U0001F469"},
+      // A selector after a character it has no variation for, an
+      // ideographic one after a letter, a joiner between Latin letters or
+      // at an emoji sequence's end.
+      {u"a\uFE0F \u263A\uFE00 x\U000E0100", u"a\\uFE0F \u263A\\uFE00 x\\U000E0100"},
+      {u"a\u200Db \U0001F468\u200D.", u"a\\u200Db \U0001F468\\u200D."},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(rtl::ShownName(c.Name), c.Shown) << rtl::ToAnsi(c.Shown);
 }
 
 TEST(NumberText, DecimalAndPaddedHex) {

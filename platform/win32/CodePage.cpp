@@ -1,5 +1,4 @@
 // Conversions between UTF-16 and the ANSI code page are the system's.
-#include "../OwnServices.h"
 #include "Win32.h"
 
 namespace os {
@@ -18,18 +17,6 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByteText,
                                win32::ToSystem(wideText), wideLength);
 }
 
-
 LPSTR CharNextA(LPCSTR current) { return ::CharNextA(current); }
 
 }  // namespace os
-
-// The program's own services (OwnServices.h).
-namespace own {
-
-// Windows names are UTF-16 and hold no control characters, and a backslash
-// in a path is its separator, so nothing is escaped here.
-int ShownNameByte(char32_t /*c*/) { return -1; }
-
-bool ShownNameEscapes(char32_t /*c*/) { return false; }
-
-}  // namespace own

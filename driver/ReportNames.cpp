@@ -1,0 +1,174 @@
+#include "ReportNames.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <utility>
+
+#include "../platform/FileNames.h"
+#include "../platform/IgnorableCharacters.h"
+#include "../platform/OsApi.h"
+#include "../platform/RtlStrings.h"
+
+namespace {
+
+// An entry's file name and the folders above it, from its full path,
+// innermost last; "." folders and doubled separators say nothing of where
+// a file is, so they are left out.
+struct TPlace {
+  std::u16string Root;  // the separators that begin the full path
+  std::vector<std::u16string> Folders;
+  std::u16string Name;
+};
+
+std::u16string FullPath(const std::u16string& path) {
+  const os::DWORD needed = os::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::u16string full(needed, u'\0');
+  const os::DWORD length = os::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return path;
+  full.resize(length);
+  return full;
+}
+
+TPlace PlaceOf(const std::u16string& path) {
+  const char16_t separator = own::PathSeparator();
+  const std::u16string full = FullPath(path);
+  TPlace place{{}, {}, os::ExtractFileName(path)};
+  std::size_t at = 0;
+  while (at < full.size() && full[at] == separator) place.Root += full[at++];
+  const std::size_t folderEnd = full.find_last_of(separator);
+  while (folderEnd != std::u16string::npos && at < folderEnd) {
+    const std::size_t end = std::min(full.find(separator, at), folderEnd);
+    std::u16string folder = full.substr(at, end - at);
+    if (!folder.empty() && folder != u".") place.Folders.push_back(std::move(folder));
+    at = end + 1;
+  }
+  return place;
+}
+
+// The name with its `depth` last folders; with all of them, the path from
+// its root.
+std::u16string PlaceText(const TPlace& place, std::size_t depth) {
+  std::u16string text = depth < place.Folders.size() ? u"" : place.Root;
+  for (std::size_t i = place.Folders.size() - depth; i < place.Folders.size(); ++i)
+    text += place.Folders[i] + own::PathSeparator();
+  return text + place.Name;
+}
+
+// What two texts that look alike have in common: canonical decomposition,
+// and U+0020 for every space of another width. A text the system cannot
+// normalize is its own.
+std::u16string LookKey(const std::u16string& text) {
+  if (text.empty()) return text;
+  const int length = static_cast<int>(text.size());
+  const int needed = os::NormalizeString(os::NormalizationD, text.data(), length, nullptr, 0);
+  if (needed <= 0) return text;
+  std::u16string key(static_cast<std::size_t>(needed), u'\0');
+  const int made = os::NormalizeString(os::NormalizationD, text.data(), length, key.data(), needed);
+  if (made <= 0) return text;
+  key.resize(static_cast<std::size_t>(made));
+  for (char16_t& c : key)
+    if (rtl::IsOtherSpace(c)) c = u' ';
+  return key;
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The part of each text of one look that differs from the others: the
+// units between what they all begin and end with, never splitting a
+// surrogate pair.
+struct TDiffering {
+  std::size_t Prefix;
+  std::size_t Suffix;
+};
+
+TDiffering DifferingPart(const std::vector<const std::u16string*>& texts) {
+  const std::u16string& first = *texts.front();
+  std::size_t shortest = first.size();
+  for (const std::u16string* text : texts) shortest = std::min(shortest, text->size());
+  TDiffering part{shortest, shortest};
+  for (const std::u16string* text : texts) {
+    std::size_t prefix = 0;
+    while (prefix < part.Prefix && (*text)[prefix] == first[prefix]) ++prefix;
+    part.Prefix = prefix;
+  }
+  if (part.Prefix > 0 && IsHighSurrogate(first[part.Prefix - 1])) --part.Prefix;
+  part.Suffix = shortest - part.Prefix;
+  for (const std::u16string* text : texts) {
+    std::size_t suffix = 0;
+    while (suffix < part.Suffix &&
+           (*text)[text->size() - 1 - suffix] == first[first.size() - 1 - suffix])
+      ++suffix;
+    part.Suffix = suffix;
+  }
+  if (part.Suffix > 0 && IsLowSurrogate(first[first.size() - part.Suffix])) --part.Suffix;
+  return part;
+}
+
+struct TShown {
+  TPlace Place;
+  std::size_t Depth = 0;
+  std::u16string Text;   // the name with its folders, unescaped
+  std::u16string Shown;  // as the report shows it
+};
+
+// Each text as it shows, the part in which it differs from a text of the
+// same look escaped.
+void ShowTexts(std::vector<TShown>& names) {
+  std::map<std::u16string, std::vector<std::size_t>> byLook;
+  for (std::size_t i = 0; i < names.size(); ++i) byLook[LookKey(names[i].Text)].push_back(i);
+  for (auto& [key, members] : byLook) {
+    std::vector<const std::u16string*> texts;
+    for (const std::size_t i : members) texts.push_back(&names[i].Text);
+    const bool alike = std::any_of(texts.begin(), texts.end(),
+                                   [&texts](const std::u16string* t) { return *t != *texts[0]; });
+    const TDiffering part = alike ? DifferingPart(texts) : TDiffering{0, 0};
+    for (const std::size_t i : members) {
+      const std::u16string& text = names[i].Text;
+      names[i].Shown = alike ? rtl::ShownName(text, part.Prefix, text.size() - part.Suffix)
+                             : rtl::ShownName(text);
+    }
+  }
+}
+
+// One folder more for every entry that shows as another does, unless both
+// are the same path; false when no entry could take one.
+bool ShowMoreFolders(std::vector<TShown>& names) {
+  std::map<std::u16string, std::vector<std::size_t>> byShown;
+  for (std::size_t i = 0; i < names.size(); ++i) byShown[names[i].Shown].push_back(i);
+  bool deeper = false;
+  for (const auto& [shown, members] : byShown) {
+    const TPlace& first = names[members.front()].Place;
+    const std::u16string whole = PlaceText(first, first.Folders.size());
+    const bool apart = std::any_of(members.begin(), members.end(), [&](std::size_t i) {
+      return PlaceText(names[i].Place, names[i].Place.Folders.size()) != whole;
+    });
+    if (!apart) continue;
+    for (const std::size_t i : members) {
+      if (names[i].Depth == names[i].Place.Folders.size()) continue;
+      names[i].Text = PlaceText(names[i].Place, ++names[i].Depth);
+      deeper = true;
+    }
+  }
+  return deeper;
+}
+
+}  // namespace
+
+std::vector<std::u16string> ReportNames(const std::vector<TEntry>& entries) {
+  std::vector<TShown> names;
+  names.reserve(entries.size());
+  for (const TEntry& entry : entries) {
+    TShown name{PlaceOf(entry.Path), 0, {}, {}};
+    name.Text = name.Place.Name;
+    names.push_back(std::move(name));
+  }
+  do ShowTexts(names);
+  while (ShowMoreFolders(names));
+  std::vector<std::u16string> shown;
+  shown.reserve(names.size());
+  for (TShown& name : names) shown.push_back(std::move(name.Shown));
+  return shown;
+}
