@@ -73,14 +73,15 @@ inline constexpr TSplatT<TOps::kLanes> kSplatT = [] {
 }();
 
 // Keeps the compiler from moving adds across the value, in the register
-// that holds it. A build without the instruction set (the tests' emulation
-// of it) keeps its vectors in memory, where the order is the compiler's.
+// that holds it. The one seam here: the tests build these files over
+// plain-code intrinsics without the instruction set (tests/emulation),
+// whose vectors live in memory, where the order is the compiler's.
 template <class V>
 [[gnu::always_inline]] inline void Pin(V& value) {
-#if defined(__AVX512F__)
+#if defined(__AVX__)
   __asm__("" : "+v"(value));
-#elif defined(__AVX__)
-  if constexpr (sizeof(V) <= 32) __asm__("" : "+x"(value));
+#else
+  (void)value;
 #endif
 }
 

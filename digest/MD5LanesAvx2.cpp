@@ -38,7 +38,7 @@ struct TAvx2 {
       return Add(sum, _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d))));
     if constexpr (Round == 1) {
       V early = Add(sum, _mm256_andnot_si256(d, c));
-      __asm__("" : "+x"(early));
+      md5::Pin(early);
       return Add(early, _mm256_and_si256(d, b));
     }
     if constexpr (Round == 2) return Add(sum, _mm256_xor_si256(_mm256_xor_si256(c, d), b));
@@ -60,17 +60,17 @@ struct TAvx2 {
 }  // namespace
 
 // Callers reach them through the kernel table, only on a CPU that has AVX2.
-void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
-                     std::size_t blockCount) {
+void md5_kernels::LanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx2>(states, blocks, blockCount);
 }
 
-void DigestLanesAvx2x16(TLaneStates& states, const std::uint8_t* const* blocks,
-                        std::size_t blockCount) {
+void md5_kernels::LanesAvx2x16(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx2, 2>(states, blocks, blockCount);
 }
 
-void DigestLanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
-                        std::size_t blockCount) {
+void md5_kernels::LanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx2, 3>(states, blocks, blockCount);
 }

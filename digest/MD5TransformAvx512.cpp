@@ -96,7 +96,7 @@ template <std::size_t... I>
 }  // namespace
 
 // Callers reach it through the kernel table, only on a CPU that has it.
-void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
-                          std::size_t blockCount) {
+void md5_kernels::CompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
+                                 std::size_t blockCount) {
   CompressBlocks(state, blocks, blockCount);
 }
