@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "MD5Kernels.h"
+#include "MD5Pin.h"
 #include "MD5Schedule.h"
 
 namespace md5 {
@@ -71,19 +72,6 @@ inline constexpr TSplatT<TOps::kLanes> kSplatT = [] {
     for (std::uint32_t& word : splat.Step[i]) word = kT[i];
   return splat;
 }();
-
-// Keeps the compiler from moving adds across the value, in the register
-// that holds it. The one seam here: the tests build these files over
-// plain-code intrinsics without the instruction set (tests/emulation),
-// whose vectors live in memory, where the order is the compiler's.
-template <class V>
-[[gnu::always_inline]] inline void Pin(V& value) {
-#if defined(__AVX__)
-  __asm__("" : "+v"(value));
-#else
-  (void)value;
-#endif
-}
 
 // Step I of the schedule, on the register that plays a in it; t holds the
 // steps' constants.

@@ -1,7 +1,9 @@
 // The MD5 compression function on AVX2, one message in each 32-bit lane of
 // the ymm registers: one group of eight lanes, or two or three interleaved.
-// Three outrun two by about a fifth, and four spill more than they gain, in
-// 64-bit and 32-bit builds alike. Without vpternlogd and vprold each
+// On an AMD Zen 3, whose best they are, three outran two by about a fifth
+// (8.3-8.5 against 6.9-7.1 GB/s) and four spilled more than they gained, in
+// 64-bit and 32-bit builds alike. On a Zen 5 four ran 10.0 GB/s against 8.6
+// for three, but there AVX-512's kernels run instead. Without vpternlogd and vprold each
 // auxiliary function takes two or three operations and each rotation three.
 #include <immintrin.h>
 
