@@ -4,7 +4,7 @@
 // "median NAME SIZE MB/s" lines, the many-message kernels' the sum over
 // their lanes. --quick runs it for a token moment; --in-use names the
 // kernels the chooser takes on this CPU, as the program would, and times
-// nothing; --choices names the kernel each batch size from 1 to 100 goes to
+// nothing; --choices names the kernel each batch size from 1 to 200 goes to
 // on each kind of CPU and build that the table has speeds for, as runs of
 // sizes.
 #include <algorithm>
@@ -87,7 +87,9 @@ void TimeSize(const std::vector<TContestant>& all, std::size_t size, int rounds,
     std::printf("median %s %zu %.1f\n", all[i].Name.c_str(), size, Median(rates[i]) / 1e6);
 }
 
-// "kind K, N-bit: 1 single; 2 scalarx2; ...; 36+ avx512x48" for every column.
+// "kind K, N-bit: 1 single; 2 scalarx2; ...; 65-200 avx512x48" for every
+// column, up to kMostShown files.
+constexpr std::size_t kMostShown = 200;
 void PrintChoices() {
   const std::span<const TLanesKernelInfo> table = LanesKernels();
   const auto all = [](const TLanesKernelInfo&) { return true; };
@@ -102,11 +104,11 @@ void PrintChoices() {
       std::printf("kind %zu, %d-bit:", kind, bits64 ? 64 : 32);
       const std::span<const TLanesKernelInfo> runs = table.subspan(widest);
       std::size_t first = 1;
-      for (std::size_t n = 1; n <= 101; ++n) {
+      for (std::size_t n = 1; n <= kMostShown + 1; ++n) {
         const char* name = LanesKernelAmong(n, runs, column, all).Name;
-        if (n <= 100 && name == LanesKernelAmong(first, runs, column, all).Name) continue;
+        if (n <= kMostShown && name == LanesKernelAmong(first, runs, column, all).Name) continue;
         const char* was = LanesKernelAmong(first, runs, column, all).Name;
-        if (n > 100) std::printf(" %zu+ %s\n", first, was);
+        if (n > kMostShown) std::printf(" %zu-%zu %s\n", first, kMostShown, was);
         else if (n - 1 == first) std::printf(" %zu %s;", first, was);
         else std::printf(" %zu-%zu %s;", first, n - 1, was);
         first = n;

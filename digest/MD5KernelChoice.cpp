@@ -36,15 +36,26 @@ std::uint32_t Rate(const TLanesKernelInfo& kernel, TSpeedColumn column) {
   return column.Bits64 ? speed.Bits64 : speed.Bits32;
 }
 
-// Whether a digests the batch sooner than b: each takes
-// streams * lanes / (busy lanes * rate), compared in integers so that
-// equal speeds compare equal; then the one with fewer lanes.
+// The time a kernel takes on a batch of streams of one length, times its
+// rate and the last kernel's: whole rounds of all its lanes, then the
+// streams left over, on the lanes while they outrun the last kernel, one
+// after another on it otherwise. Integers, so that equal speeds give
+// equal times.
+std::uint64_t ScaledTime(const TLanesKernelInfo& kernel, std::size_t streams,
+                         std::uint64_t lastRate, TSpeedColumn column) {
+  const std::uint64_t rounds = streams / kernel.Lanes, left = streams % kernel.Lanes;
+  std::uint64_t time = rounds * kernel.Lanes * lastRate;
+  if (left != 0)
+    time += left * Rate(kernel, column) > kernel.Lanes * lastRate ? kernel.Lanes * lastRate
+                                                                 : left * Rate(kernel, column);
+  return time;
+}
+
+// Whether a digests the batch sooner than b, or as soon with fewer lanes.
 bool Sooner(const TLanesKernelInfo& a, const TLanesKernelInfo& b, std::size_t streams,
-            TSpeedColumn column) {
-  const auto busyA = static_cast<std::uint64_t>(std::min(streams, a.Lanes));
-  const auto busyB = static_cast<std::uint64_t>(std::min(streams, b.Lanes));
-  const std::uint64_t timeA = a.Lanes * busyB * Rate(b, column);
-  const std::uint64_t timeB = b.Lanes * busyA * Rate(a, column);
+            std::uint64_t lastRate, TSpeedColumn column) {
+  const std::uint64_t timeA = ScaledTime(a, streams, lastRate, column) * Rate(b, column);
+  const std::uint64_t timeB = ScaledTime(b, streams, lastRate, column) * Rate(a, column);
   return timeA != timeB ? timeA < timeB : a.Lanes < b.Lanes;
 }
 
@@ -105,10 +116,11 @@ const TLanesKernelInfo& LanesKernelAmong(std::size_t streams,
                                          std::span<const TLanesKernelInfo> kernels,
                                          TSpeedColumn column,
                                          bool (*runs)(const TLanesKernelInfo&)) {
+  const std::uint64_t lastRate = Rate(kernels.back(), column);
   const TLanesKernelInfo* best = &kernels.front();
   for (const TLanesKernelInfo& kernel : kernels.subspan(1))
     if (Rate(kernel, column) != 0 && runs(kernel) &&
-        (Rate(*best, column) == 0 || Sooner(kernel, *best, streams, column)))
+        (Rate(*best, column) == 0 || Sooner(kernel, *best, streams, lastRate, column)))
       best = &kernel;
   return *best;
 }

@@ -139,10 +139,13 @@ TSpeedColumn SpeedColumnHere();
 // digests the batch soonest by the speeds measured on this kind of CPU.
 const TLanesKernelInfo& LanesKernelFor(std::size_t streams);
 
-// The same choice among the given kernels, by the given column of their
-// speeds, where runs tells which the CPU runs: the choice of another CPU or
-// build, for tests. A batch of streams of equal length takes
-// streams / min(streams, lanes) times as long as one lane; of kernels that
+// The same choice among the given kernels, the last of them the one-lane
+// kernel, by the given column of their speeds, where runs tells which the
+// CPU runs: the choice of another CPU or build, for tests. The time is that
+// of streams of one length, as when copies of a file are compared: whole
+// rounds of all the kernel's lanes, each taking one lane's time, then the
+// streams left over, in one more round while they outrun the last kernel
+// (LanesOutrunOne), one after another on it otherwise. Of kernels that
 // finish together, the one with fewer lanes holds fewer files open.
 const TLanesKernelInfo& LanesKernelAmong(std::size_t streams,
                                          std::span<const TLanesKernelInfo> kernels,

@@ -53,9 +53,11 @@ TEST_F(KernelRules, TheWidestSupportedKernelIsInUseAndTellsTheKindOfCpu) {
   EXPECT_EQ(SpeedColumnHere().CpuKind, 1u);
 }
 
-// A batch takes streams / min(streams, lanes) times a lane's time on each
-// kernel; of two that finish together the one with fewer lanes; never an
-// unsupported kernel, nor one with no speed in the column.
+// A batch of streams of one length takes whole rounds of a kernel's lanes,
+// then one more round for the streams left, or their times one after
+// another on the last kernel where the lanes would not outrun it; of two
+// that finish together the one with fewer lanes; never an unsupported
+// kernel, nor one with no speed in the column.
 TEST_F(KernelRules, ABatchGoesToTheKernelThatFinishesItSoonest) {
   struct TCase {
     std::size_t Streams;
@@ -64,8 +66,10 @@ TEST_F(KernelRules, ABatchGoesToTheKernelThatFinishesItSoonest) {
   };
   const TCase cases[] = {
       {0, {0, true}, "one"},    {1, {0, true}, "one"},     {2, {0, true}, "pair"},
-      {3, {0, true}, "eight"},  {8, {0, true}, "eight"},   {9, {0, true}, "eight"},
-      {12, {0, true}, "eight"}, {13, {0, true}, "same"},   {16, {0, true}, "same"},
+      // Two on the pair and one alone after them would take longer.
+      {3, {0, true}, "eight"},  {8, {0, true}, "eight"},
+      // A round of eight and one more, or one round of sixteen.
+      {9, {0, true}, "same"},   {16, {0, true}, "same"},
       {17, {0, true}, "wide"},  {100, {0, true}, "wide"},
       // Equal speeds over all lanes: the fewer lanes.
       {16, {0, false}, "same"}, {32, {0, false}, "same"}, {100, {0, false}, "same"},

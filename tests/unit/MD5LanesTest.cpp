@@ -41,7 +41,8 @@ TEST_P(LanesKernelTest, RfcSuiteInEveryLane) {
 
 // Whatever kernel is in use, a batch goes to one the CPU runs, the kernel
 // in use or one after it, and no such kernel would finish it sooner by the
-// speeds of this kind of CPU: streams / min(streams, lanes) lanes' times.
+// speeds of this kind of CPU: whole rounds of its lanes, then the streams
+// left in one more round or alone on the last kernel, whichever is sooner.
 TEST_P(LanesKernelTest, ABatchGoesToTheSupportedKernelThatFinishesItSoonest) {
   const std::span<const TLanesKernelInfo> table = LanesKernels();
   const TLanesKernelInfo& inUse = LanesKernel();
@@ -50,11 +51,15 @@ TEST_P(LanesKernelTest, ABatchGoesToTheSupportedKernelThatFinishesItSoonest) {
                                                     table.begin());
   ASSERT_LT(from, table.size());
   const TSpeedColumn column = SpeedColumnHere();
-  const auto time = [&column](const TLanesKernelInfo& kernel, std::size_t streams) {
+  const auto rate = [&column](const TLanesKernelInfo& kernel) {
     const TLanesSpeed& speed = kernel.Speed[column.CpuKind];
-    const double rate = column.Bits64 ? speed.Bits64 : speed.Bits32;
-    const double busy = static_cast<double>(std::min(streams, kernel.Lanes));
-    return static_cast<double>(streams) / (busy * rate / static_cast<double>(kernel.Lanes));
+    return static_cast<double>(column.Bits64 ? speed.Bits64 : speed.Bits32);
+  };
+  const auto time = [&](const TLanesKernelInfo& kernel, std::size_t streams) {
+    const double round = static_cast<double>(kernel.Lanes) / rate(kernel);
+    const double left = static_cast<double>(streams % kernel.Lanes);
+    return static_cast<double>(streams / kernel.Lanes) * round +
+           (left == 0 ? 0 : std::min(round, left / rate(table.back())));
   };
   for (std::size_t streams = 1; streams <= 2 * kMaxLanes + 1; ++streams) {
     const TLanesKernelInfo& kernel = LanesKernelFor(streams);
@@ -62,7 +67,7 @@ TEST_P(LanesKernelTest, ABatchGoesToTheSupportedKernelThatFinishesItSoonest) {
     const auto at = static_cast<std::size_t>(&kernel - table.data());
     ASSERT_TRUE(at >= from && at < table.size()) << kernel.Name << " for " << streams;
     for (const TLanesKernelInfo& other : table.subspan(from))
-      if (other.Supported() && time(other, streams) > 0)
+      if (other.Supported() && rate(other) > 0)
         EXPECT_LE(time(kernel, streams), time(other, streams) * (1 + 1e-9))
             << streams << " streams: " << kernel.Name << " where " << other.Name;
   }
