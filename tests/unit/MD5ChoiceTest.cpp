@@ -24,10 +24,11 @@ constexpr TDigestKernelInfo kDigest[] = {
 
 // Kinds 0 and 1, each 64-bit then 32-bit, in MB/s over all lanes; a lane
 // of "wide" runs at 100 (50 in 32-bit), of "same" at 100, of "eight" at
-// 150, of "pair" at 200 and "one" at 250.
+// 150, of "pair" at 200 and "one" at 250; on kind 1 "wide" cannot run and
+// a lane of "same" runs at 90.
 constexpr TLanesKernelInfo kLanes[] = {
     {"wide", 32, nullptr, Yes, {{3200, 1600}, {0, 0}}},
-    {"same", 16, nullptr, Yes, {{1600, 1600}, {0, 0}}},
+    {"same", 16, nullptr, Yes, {{1600, 1600}, {1440, 1440}}},
     {"unsupported", 8, nullptr, No, {{8000, 8000}, {8000, 8000}}},
     {"eight", 8, nullptr, Yes, {{1200, 1200}, {1200, 1200}}},
     {"pair", 2, nullptr, Yes, {{400, 400}, {400, 400}}},
@@ -41,6 +42,16 @@ class TStubTables : public testing::Test {
 };
 
 using KernelRules = TStubTables;
+
+// Tables swapped in take the place of those whose kernels were in use.
+TEST_F(KernelRules, SwappingTheTablesChoosesAfresh) {
+  UseKernelTables({}, {});
+  (void)DigestKernel();
+  (void)LanesKernel();
+  UseKernelTables(kDigest, kLanes);
+  EXPECT_STREQ(DigestKernel().Name, "fast");
+  EXPECT_STREQ(LanesKernel().Name, "wide");
+}
 
 TEST_F(KernelRules, TheSingleMessageKernelIsTheFirstThatRunsAndOutrunsTheRest) {
   EXPECT_STREQ(DigestKernel().Name, "fast");
@@ -73,8 +84,9 @@ TEST_F(KernelRules, ABatchGoesToTheKernelThatFinishesItSoonest) {
       {17, {0, true}, "wide"},  {100, {0, true}, "wide"},
       // Equal speeds over all lanes: the fewer lanes.
       {16, {0, false}, "same"}, {32, {0, false}, "same"}, {100, {0, false}, "same"},
-      // A kind without the wide kernels.
-      {100, {1, true}, "eight"}, {2, {1, true}, "pair"},
+      // A kind without the widest kernel. Nine: a round of eight and one
+      // alone after it, sooner than a round of sixteen slower lanes.
+      {9, {1, true}, "eight"},  {100, {1, true}, "same"}, {2, {1, true}, "pair"},
   };
   const auto supported = [](const TLanesKernelInfo& kernel) { return kernel.Supported(); };
   for (const TCase& c : cases)
