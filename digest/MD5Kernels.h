@@ -71,14 +71,15 @@ struct TLanesKernelInfo {
 // The family's table, from its own file: the single-message kernels fastest
 // first, the last, portable one running anywhere; the many-message kernels
 // widest first, the last of one lane through the single-message kernel.
-// The kernels themselves are in the same namespace. It is a seam: the
-// tests build the vector kernels' files, this table's among them, once more
-// over plain-code intrinsics, and name the namespace otherwise there
+// The kernels themselves are in the same namespace. It is the tests' seam:
+// they build the family's kernel files, the table's among them, once more
+// over plain-code intrinsics and name the namespace otherwise there
 // (tests/CMakeLists.txt), so that those stand-ins link beside these.
 namespace md5_kernels {
 
 std::span<const TDigestKernelInfo> DigestTable();
 std::span<const TLanesKernelInfo> LanesTable();
+
 void CompressPortable(std::uint32_t state[4], const std::uint8_t* blocks,
                       std::size_t blockCount);
 void CompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
