@@ -4,7 +4,9 @@
 // "median NAME SIZE MB/s" lines, the many-message kernels' the sum over
 // their lanes. --quick runs it for a token moment; --in-use names the
 // kernels the chooser takes on this CPU, as the program would, and times
-// nothing.
+// nothing; --choices names the kernel each batch size from 1 to 200 goes to
+// on each kind of CPU and build that the table has speeds for, as runs of
+// sizes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -85,11 +87,44 @@ void TimeSize(const std::vector<TContestant>& all, std::size_t size, int rounds,
     std::printf("median %s %zu %.1f\n", all[i].Name.c_str(), size, Median(rates[i]) / 1e6);
 }
 
+// "kind K, N-bit: 1 single; 2 scalarx2; ...; 65-200 avx512x48" for every
+// column, up to kMostShown files.
+constexpr std::size_t kMostShown = 200;
+void PrintChoices() {
+  const std::span<const TLanesKernelInfo> table = LanesKernels();
+  const auto all = [](const TLanesKernelInfo&) { return true; };
+  for (std::size_t kind = 0; kind < kCpuKinds; ++kind)
+    for (const bool bits64 : {true, false}) {
+      const TSpeedColumn column{kind, bits64};
+      std::size_t widest = 0;
+      while (widest < table.size() &&
+             (bits64 ? table[widest].Speed[kind].Bits64 : table[widest].Speed[kind].Bits32) == 0)
+        ++widest;
+      if (widest == table.size()) continue;
+      std::printf("kind %zu, %d-bit:", kind, bits64 ? 64 : 32);
+      const std::span<const TLanesKernelInfo> runs = table.subspan(widest);
+      std::size_t first = 1;
+      for (std::size_t n = 1; n <= kMostShown + 1; ++n) {
+        const char* name = LanesKernelAmong(n, runs, column, all).Name;
+        if (n <= kMostShown && name == LanesKernelAmong(first, runs, column, all).Name) continue;
+        const char* was = LanesKernelAmong(first, runs, column, all).Name;
+        if (n > kMostShown) std::printf(" %zu-%zu %s\n", first, kMostShown, was);
+        else if (n - 1 == first) std::printf(" %zu %s;", first, was);
+        else std::printf(" %zu-%zu %s;", first, n - 1, was);
+        first = n;
+      }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--in-use") == 0) {
     std::printf("%s %s %zu\n", DigestKernel().Name, LanesKernel().Name, LanesKernel().Lanes);
+    return 0;
+  }
+  if (argc > 1 && std::strcmp(argv[1], "--choices") == 0) {
+    PrintChoices();
     return 0;
   }
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;

@@ -127,7 +127,7 @@ class TLaneManager {
   // One kernel call over the blocks every busy lane has; too few streams
   // and no file waiting, each goes through the single-stream kernel alone.
   void Compress() {
-    if (FBusy < FKernel.MinStreams && FNextFile == FNames.size()) {
+    if (!LanesOutrunOne(FKernel, FBusy) && FNextFile == FNames.size()) {
       for (std::size_t i = 0; i < FKernel.Lanes; ++i)
         if (FLanes[i].Phase != TPhase::Idle) CompressAlone(i);
       return;

@@ -1,6 +1,12 @@
 // The MD5 compression kernels: the portable reference and the faster ones a
-// CPU may offer, for one message and for many messages side by side. One of
-// each kind is chosen once, on first use, for the whole process.
+// CPU may offer, for one message and for many messages side by side. The
+// single-message kernel is chosen once, on first use, for the whole
+// process; the many-message kernel is chosen for each batch of files, by
+// its size (LanesKernelFor).
+//
+// Each processor family lists its kernels in one table of its own
+// (MD5KernelsX86.cpp, MD5KernelsGeneric.cpp), and the build compiles the
+// one for its target; docs/performance.md says how to add a kernel.
 #pragma once
 
 #include <cstddef>
@@ -21,36 +27,6 @@ struct TDigestKernelInfo {
   bool (*Outruns)();
 };
 
-// Every kernel built in, fastest first; the last, portable one runs anywhere.
-// Each processor family lists them in a file of its own (MD5KernelsX86.cpp,
-// MD5KernelsGeneric.cpp), and the build compiles the one for its target.
-std::span<const TDigestKernelInfo> BuiltInDigestKernels();
-// The table the choice reads: the built-in one, unless a test put one of
-// the same kernels' stand-ins in its place.
-std::span<const TDigestKernelInfo> DigestKernels();
-// For tests: the table to read from now on, an empty one for the built-in
-// one again.
-void UseDigestKernels(std::span<const TDigestKernelInfo> kernels);
-
-// The kernel in use: the first one the CPU supports and runs fastest, unless
-// one was forced.
-const TDigestKernelInfo& DigestKernel();
-
-// Uses the given kernel from now on; for tests and benchmarks, which must
-// pass only kernels that the CPU supports.
-void UseDigestKernel(const TDigestKernelInfo& kernel);
-
-// Compresses through the kernel in use.
-void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
-                    std::size_t blockCount);
-
-// The kernels themselves; all but the portable one exist only in the builds
-// for their processor family.
-void DigestCompressPortable(std::uint32_t state[4], const std::uint8_t* blocks,
-                            std::size_t blockCount);
-void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
-                          std::size_t blockCount);
-
 // The states of up to kMaxLanes messages compressed side by side, word w of
 // lane i in Word[w][i], so that each word of every lane is one vector.
 inline constexpr std::size_t kMaxLanes = 48;
@@ -64,55 +40,122 @@ struct TLaneStates {
 using TLanesKernel = void (*)(TLaneStates& states, const std::uint8_t* const* blocks,
                               std::size_t blockCount);
 
+// Which of a kernel's measured speeds a choice reads: the kind of CPU and the
+// build's word size, whose registers differ. Each family names its kinds of
+// CPU, widest vectors first (x86: one whose best is AVX-512, one whose best
+// is AVX2 or less), told apart by the widest kernel a CPU runs: the kind is
+// the last whose column gives that kernel a speed.
+inline constexpr std::size_t kCpuKinds = 2;
+struct TSpeedColumn {
+  std::size_t CpuKind;
+  bool Bits64;
+};
+
+// A kernel's speed over all its lanes, in MB/s, as measured on one CPU of a
+// kind in a 64-bit and in a 32-bit build; 0 where that kind cannot run it.
+struct TLanesSpeed {
+  std::uint32_t Bits64;
+  std::uint32_t Bits32;
+};
+
 struct TLanesKernelInfo {
   const char* Name;
   std::size_t Lanes;
-  // Below this many streams the single-stream kernel digests them faster.
-  std::size_t MinStreams;
-  // One lane's speed over the portable single-stream kernel's, on the CPUs
-  // measured: idle lanes cost as much as busy ones, so a batch that fits a
-  // narrower kernel whose lanes each run faster goes there.
-  double LaneSpeed;
   TLanesKernel Compress;
   bool (*Supported)();
+  // Idle lanes cost as much as busy ones, so a small batch may finish
+  // sooner on fewer lanes that each run faster.
+  TLanesSpeed Speed[kCpuKinds];
 };
 
-// Every many-message kernel built in, fastest first, listed beside the
-// family's single-stream ones; the last, of one lane through the
-// single-stream kernel, runs anywhere.
-std::span<const TLanesKernelInfo> BuiltInLanesKernels();
-// The table the choice reads: the built-in one, unless a test put one of
-// the same kernels' stand-ins in its place.
+// The family's table, from its own file: the single-message kernels fastest
+// first, the last, portable one running anywhere; the many-message kernels
+// widest first, the last of one lane through the single-message kernel.
+// The kernels themselves are in the same namespace. It is the tests' seam:
+// they build the family's kernel files, the table's among them, once more
+// over plain-code intrinsics and name the namespace otherwise there
+// (tests/CMakeLists.txt), so that those stand-ins link beside these.
+namespace md5_kernels {
+
+std::span<const TDigestKernelInfo> DigestTable();
+std::span<const TLanesKernelInfo> LanesTable();
+
+void CompressPortable(std::uint32_t state[4], const std::uint8_t* blocks,
+                      std::size_t blockCount);
+void CompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
+                    std::size_t blockCount);
+
+void LanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
+                 std::size_t blockCount);
+void LanesScalarX2(TLaneStates& states, const std::uint8_t* const* blocks,
+                   std::size_t blockCount);
+void LanesScalarX3(TLaneStates& states, const std::uint8_t* const* blocks,
+                   std::size_t blockCount);
+void LanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
+                 std::size_t blockCount);
+void LanesAvx512x32(TLaneStates& states, const std::uint8_t* const* blocks,
+                    std::size_t blockCount);
+void LanesAvx512x48(TLaneStates& states, const std::uint8_t* const* blocks,
+                    std::size_t blockCount);
+void LanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks, std::size_t blockCount);
+void LanesAvx2x16(TLaneStates& states, const std::uint8_t* const* blocks,
+                  std::size_t blockCount);
+void LanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
+                  std::size_t blockCount);
+
+}  // namespace md5_kernels
+
+// The tables the choice reads: the family's, unless a test put others in
+// their place.
+std::span<const TDigestKernelInfo> DigestKernels();
 std::span<const TLanesKernelInfo> LanesKernels();
+
+// The tests' seam: the tables to read from now on (empty ones for the
+// family's again), the kernels in use to be chosen from them afresh.
+void UseKernelTables(std::span<const TDigestKernelInfo> digest,
+                     std::span<const TLanesKernelInfo> lanes);
+
+// The single-message kernel in use: the first one the CPU supports and
+// runs fastest, unless one was forced.
+const TDigestKernelInfo& DigestKernel();
+// Uses the given kernel of DigestKernels() from now on; for tests and
+// benchmarks, which must pass only kernels that the CPU supports.
+void UseDigestKernel(const TDigestKernelInfo& kernel);
+
+// Compresses through the single-message kernel in use.
+void DigestCompress(std::uint32_t state[4], const std::uint8_t* blocks,
+                    std::size_t blockCount);
+
+// The widest many-message kernel the CPU supports, unless one of
+// LanesKernels() was forced: every batch goes to it or one after it.
 const TLanesKernelInfo& LanesKernel();
 void UseLanesKernel(const TLanesKernelInfo& kernel);
-// For tests, as UseDigestKernels; the kernel in use must then be forced
-// from the same table.
-void UseLanesKernels(std::span<const TLanesKernelInfo> kernels);
+
+// The column of the speeds that this process reads: the kind that the
+// kernel in use tells, and this build's word size.
+TSpeedColumn SpeedColumnHere();
 
 // The kernel for a batch of the given number of streams: of the kernel in
-// use and those after it in the table that the CPU supports and that hold
-// every stream, the one whose lanes each run fastest.
+// use and those after it in the table that the CPU supports, the one that
+// digests the batch soonest by the speeds measured on this kind of CPU.
 const TLanesKernelInfo& LanesKernelFor(std::size_t streams);
 
-// The same choice among kernels, the first of them the one in use, where
-// runs tells which the CPU runs: the choice another CPU makes, for tests.
+// The same choice among the given kernels, the last of them the one-lane
+// kernel, by the given column of their speeds, where runs tells which the
+// CPU runs: the choice of another CPU or build, for tests. The time is that
+// of streams of one length, as when copies of a file are compared: whole
+// rounds of all the kernel's lanes, each taking one lane's time, then the
+// streams left over, in one more round while they outrun the last kernel
+// (LanesOutrunOne), one after another on it otherwise. Of kernels that
+// finish together, the one with fewer lanes holds fewer files open.
 const TLanesKernelInfo& LanesKernelAmong(std::size_t streams,
                                          std::span<const TLanesKernelInfo> kernels,
+                                         TSpeedColumn column,
                                          bool (*runs)(const TLanesKernelInfo&));
 
-// The many-message kernels; the one-lane one is in every build.
-void DigestLanesSingle(TLaneStates& states, const std::uint8_t* const* blocks,
-                       std::size_t blockCount);
-void DigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
-                       std::size_t blockCount);
-void DigestLanesAvx512x32(TLaneStates& states, const std::uint8_t* const* blocks,
-                          std::size_t blockCount);
-void DigestLanesAvx512x48(TLaneStates& states, const std::uint8_t* const* blocks,
-                          std::size_t blockCount);
-void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
-                     std::size_t blockCount);
-void DigestLanesAvx2x16(TLaneStates& states, const std::uint8_t* const* blocks,
-                        std::size_t blockCount);
-void DigestLanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
-                        std::size_t blockCount);
+// Whether busy streams on the kernel's lanes still digest faster than they
+// would one after another on the single-message kernel (the table's last,
+// one-lane kernel), by the given column.
+bool LanesOutrunOne(const TLanesKernelInfo& kernel, std::size_t busy, TSpeedColumn column,
+                    std::span<const TLanesKernelInfo> kernels);
+bool LanesOutrunOne(const TLanesKernelInfo& kernel, std::size_t busy);

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "MD5Kernels.h"
+#include "MD5Pin.h"
 #include "MD5Schedule.h"
 
 namespace md5 {
@@ -71,18 +72,6 @@ inline constexpr TSplatT<TOps::kLanes> kSplatT = [] {
     for (std::uint32_t& word : splat.Step[i]) word = kT[i];
   return splat;
 }();
-
-// Keeps the compiler from moving adds across the value, in the register
-// that holds it. A build without the instruction set (the tests' emulation
-// of it) keeps its vectors in memory, where the order is the compiler's.
-template <class V>
-[[gnu::always_inline]] inline void Pin(V& value) {
-#if defined(__AVX512F__)
-  __asm__("" : "+v"(value));
-#elif defined(__AVX__)
-  if constexpr (sizeof(V) <= 32) __asm__("" : "+x"(value));
-#endif
-}
 
 // Step I of the schedule, on the register that plays a in it; t holds the
 // steps' constants.

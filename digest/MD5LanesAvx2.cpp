@@ -1,7 +1,9 @@
 // The MD5 compression function on AVX2, one message in each 32-bit lane of
 // the ymm registers: one group of eight lanes, or two or three interleaved.
-// Three outrun two by about a fifth, and four spill more than they gain, in
-// 64-bit and 32-bit builds alike. Without vpternlogd and vprold each
+// On an AMD Zen 3, whose best they are, three outran two by about a fifth
+// (8.3-8.5 against 6.9-7.1 GB/s) and four spilled more than they gained, in
+// 64-bit and 32-bit builds alike. On a Zen 5 four ran 10.0 GB/s against 8.6
+// for three, but there AVX-512's kernels run instead. Without vpternlogd and vprold each
 // auxiliary function takes two or three operations and each rotation three.
 #include <immintrin.h>
 
@@ -38,7 +40,7 @@ struct TAvx2 {
       return Add(sum, _mm256_xor_si256(d, _mm256_and_si256(b, _mm256_xor_si256(c, d))));
     if constexpr (Round == 1) {
       V early = Add(sum, _mm256_andnot_si256(d, c));
-      __asm__("" : "+x"(early));
+      md5::Pin(early);
       return Add(early, _mm256_and_si256(d, b));
     }
     if constexpr (Round == 2) return Add(sum, _mm256_xor_si256(_mm256_xor_si256(c, d), b));
@@ -60,17 +62,17 @@ struct TAvx2 {
 }  // namespace
 
 // Callers reach them through the kernel table, only on a CPU that has AVX2.
-void DigestLanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
-                     std::size_t blockCount) {
+void md5_kernels::LanesAvx2(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx2>(states, blocks, blockCount);
 }
 
-void DigestLanesAvx2x16(TLaneStates& states, const std::uint8_t* const* blocks,
-                        std::size_t blockCount) {
+void md5_kernels::LanesAvx2x16(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx2, 2>(states, blocks, blockCount);
 }
 
-void DigestLanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
-                        std::size_t blockCount) {
+void md5_kernels::LanesAvx2x24(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx2, 3>(states, blocks, blockCount);
 }

@@ -50,17 +50,17 @@ struct TAvx512 {
 }  // namespace
 
 // Callers reach them through the kernel table, only on a CPU that has AVX-512.
-void DigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
-                       std::size_t blockCount) {
+void md5_kernels::LanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx512>(states, blocks, blockCount);
 }
 
-void DigestLanesAvx512x32(TLaneStates& states, const std::uint8_t* const* blocks,
-                          std::size_t blockCount) {
+void md5_kernels::LanesAvx512x32(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx512, 2>(states, blocks, blockCount);
 }
 
-void DigestLanesAvx512x48(TLaneStates& states, const std::uint8_t* const* blocks,
-                          std::size_t blockCount) {
+void md5_kernels::LanesAvx512x48(TLaneStates& states, const std::uint8_t* const* blocks,
+                              std::size_t blockCount) {
   md5::CompressLanes<TAvx512, 3>(states, blocks, blockCount);
 }

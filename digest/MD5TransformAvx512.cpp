@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "MD5Kernels.h"
+#include "MD5Pin.h"
 #include "MD5Schedule.h"
 
 namespace {
@@ -54,7 +55,8 @@ template <int I>
   V next = d;
   if constexpr (I < 63) next = _mm_add_epi32(d, _mm_loadu_si32(sums + I + 1));
   V old = d;
-  __asm__("" : "+v"(next), "+v"(old));
+  md5::Pin(next);
+  md5::Pin(old);
   const V f = _mm_ternarylogic_epi32(old, b, c, kTable);
   a = _mm_add_epi32(_mm_rol_epi32(_mm_add_epi32(a, f), kShift), b);
   d = next;
@@ -96,7 +98,7 @@ template <std::size_t... I>
 }  // namespace
 
 // Callers reach it through the kernel table, only on a CPU that has it.
-void DigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
-                          std::size_t blockCount) {
+void md5_kernels::CompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
+                                 std::size_t blockCount) {
   CompressBlocks(state, blocks, blockCount);
 }

@@ -1,64 +1,54 @@
 #include "MD5Emulation.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
-// The emulated builds of digest/MD5TransformAvx512.cpp and
-// digest/MD5LanesAvx512.cpp, their kernels renamed.
-void EmulatedDigestCompressAvx512(std::uint32_t state[4], const std::uint8_t* blocks,
-                                  std::size_t blockCount);
-void EmulatedDigestLanesAvx512(TLaneStates& states, const std::uint8_t* const* blocks,
-                               std::size_t blockCount);
-void EmulatedDigestLanesAvx512x32(TLaneStates& states, const std::uint8_t* const* blocks,
-                                  std::size_t blockCount);
-void EmulatedDigestLanesAvx512x48(TLaneStates& states, const std::uint8_t* const* blocks,
-                                  std::size_t blockCount);
+// The family's table as its emulated build has it: the same rows, each
+// kernel built over plain-code intrinsics (tests/CMakeLists.txt names the
+// kernels' namespace so there).
+namespace md5_emulated_kernels {
+std::span<const TDigestKernelInfo> DigestTable();
+std::span<const TLanesKernelInfo> LanesTable();
+}  // namespace md5_emulated_kernels
 
 namespace {
 
 bool Always() { return true; }
 
-template <class TKernel>
-struct TEmulated {
-  const char* Name;
-  TKernel Compress;
-};
-
-constexpr TEmulated<TDigestKernel> kEmulated[] = {
-    {"avx512vl", EmulatedDigestCompressAvx512},
-};
-
-constexpr TEmulated<TLanesKernel> kEmulatedLanes[] = {
-    {"avx512x48", EmulatedDigestLanesAvx512x48},
-    {"avx512x32", EmulatedDigestLanesAvx512x32},
-    {"avx512x16", EmulatedDigestLanesAvx512},
-};
-
-// A copy of the built-in table, each kernel the CPU cannot run that has an
-// emulation taking it, as supported.
-template <class TInfo, class TKernel, std::size_t N>
-std::vector<TInfo> WithEmulated(std::span<const TInfo> builtIn,
-                                const TEmulated<TKernel> (&emulated)[N]) {
+// A copy of the family's table, each kernel the CPU cannot run taken from
+// the emulated one's row.
+template <class TInfo>
+std::vector<TInfo> WithStandIns(std::span<const TInfo> builtIn, std::span<const TInfo> emulated) {
+  if (builtIn.size() != emulated.size()) {
+    std::fprintf(stderr, "the emulated kernel table is not the family's\n");
+    std::abort();
+  }
   std::vector<TInfo> kernels(builtIn.begin(), builtIn.end());
-  for (TInfo& kernel : kernels)
-    for (const TEmulated<TKernel>& stand : emulated)
-      if (!kernel.Supported() && std::strcmp(kernel.Name, stand.Name) == 0) {
-        kernel.Compress = stand.Compress;
-        kernel.Supported = Always;
-      }
+  for (std::size_t i = 0; i < kernels.size(); ++i) {
+    if (std::strcmp(kernels[i].Name, emulated[i].Name) != 0) {
+      std::fprintf(stderr, "emulated kernel %s in the place of %s\n", emulated[i].Name,
+                   kernels[i].Name);
+      std::abort();
+    }
+    if (kernels[i].Supported()) continue;
+    kernels[i].Compress = emulated[i].Compress;
+    kernels[i].Supported = Always;
+  }
   return kernels;
 }
 
 }  // namespace
 
-std::span<const TDigestKernelInfo> EmulatedDigestKernels() {
+std::span<const TDigestKernelInfo> StandInDigestKernels() {
   static const std::vector<TDigestKernelInfo> table =
-      WithEmulated(BuiltInDigestKernels(), kEmulated);
+      WithStandIns(md5_kernels::DigestTable(), md5_emulated_kernels::DigestTable());
   return table;
 }
 
-std::span<const TLanesKernelInfo> EmulatedLanesKernels() {
+std::span<const TLanesKernelInfo> StandInLanesKernels() {
   static const std::vector<TLanesKernelInfo> table =
-      WithEmulated(BuiltInLanesKernels(), kEmulatedLanes);
+      WithStandIns(md5_kernels::LanesTable(), md5_emulated_kernels::LanesTable());
   return table;
 }

@@ -23,14 +23,12 @@ inline std::size_t KernelIndexOf(const TAgainst& against) { return std::get<0>(a
 
 // A test suite over the kernels of one table, each forced for the test's
 // length: Table lists them, Current and Use read and set the one in use.
-// A kernel this CPU cannot run runs as its stand-in where the build has
-// one: UseTable puts StandIns, the table with those kernels emulated, in
-// the built-in one's place for the test, so that the choice reads it too;
-// it is skipped where the build has none. TParam is a kernel's index, or a
-// TAgainst.
+// A kernel this CPU cannot run runs as its stand-in: the tables with those
+// kernels emulated take the family's place for the test, so that the
+// choice reads them too. A kernel without one fails: every kernel is
+// tested on every machine. TParam is a kernel's index, or a TAgainst.
 template <class TInfo, std::span<const TInfo> (*Table)(), const TInfo& (*Current)(),
-          void (*Use)(const TInfo&), void (*UseTable)(std::span<const TInfo>),
-          std::span<const TInfo> (*StandIns)(), class TParam = std::size_t>
+          void (*Use)(const TInfo&), class TParam = std::size_t>
 class TForcedFrom : public testing::TestWithParam<TParam> {
  public:
   static std::vector<std::size_t> Indices() {
@@ -57,30 +55,23 @@ class TForcedFrom : public testing::TestWithParam<TParam> {
 
  protected:
   void SetUp() override {
-    FSaved = &Current();  // chosen from the built-in table
     const std::size_t index = KernelIndexOf(this->GetParam());
-    if (!Table()[index].Supported() && !StandIns().empty()) UseTable(StandIns());
+    if (!Table()[index].Supported()) UseKernelTables(StandInDigestKernels(), StandInLanesKernels());
     const TInfo& kernel = Table()[index];
-    if (!kernel.Supported()) GTEST_SKIP() << kernel.Name << " is not supported here";
+    ASSERT_TRUE(kernel.Supported()) << kernel.Name << " runs neither here nor as a stand-in";
     Use(kernel);
   }
-  void TearDown() override {
-    Use(*FSaved);
-    UseTable({});
-  }
+  // The kernels in use are chosen afresh, from the family's tables.
+  void TearDown() override { UseKernelTables({}, {}); }
   // The reference of a suite over TAgainst.
   const TMd5Reference& Reference() const {
     return Md5References()[std::get<1>(this->GetParam())];
   }
-
- private:
-  const TInfo* FSaved = nullptr;
 };
 
 template <class TParam>
-using TForcedKernelFrom = TForcedFrom<TDigestKernelInfo, DigestKernels, DigestKernel,
-                                      UseDigestKernel, UseDigestKernels, EmulatedDigestKernels,
-                                      TParam>;
+using TForcedKernelFrom =
+    TForcedFrom<TDigestKernelInfo, DigestKernels, DigestKernel, UseDigestKernel, TParam>;
 using TForcedKernel = TForcedKernelFrom<std::size_t>;
 using TForcedKernelAgainst = TForcedKernelFrom<TAgainst>;
 

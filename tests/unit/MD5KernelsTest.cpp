@@ -67,7 +67,7 @@ TEST_P(DigestKernelTest, OneCallOverManyBlocksEqualsOneCallPerBlock) {
   DigestCompress(together, unaligned, 37);
   for (std::size_t i = 0; i < 37; ++i) {
     DigestCompress(apart, unaligned + 64 * i, 1);
-    DigestCompressPortable(reference, unaligned + 64 * i, 1);
+    md5_kernels::CompressPortable(reference, unaligned + 64 * i, 1);
   }
   EXPECT_EQ(std::vector<std::uint32_t>(together, together + 4),
             std::vector<std::uint32_t>(apart, apart + 4));

@@ -20,8 +20,7 @@ using TBytes = std::vector<std::uint8_t>;
 
 template <class TParam>
 class TForcedLanesFrom
-    : public TForcedFrom<TLanesKernelInfo, LanesKernels, LanesKernel, UseLanesKernel,
-                         UseLanesKernels, EmulatedLanesKernels, TParam> {
+    : public TForcedFrom<TLanesKernelInfo, LanesKernels, LanesKernel, UseLanesKernel, TParam> {
  protected:
   static std::size_t Lanes() { return LanesKernel().Lanes; }
 };

@@ -1,4 +1,5 @@
 // Every many-message kernel against each reference, and on the RFC suite.
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,16 +39,37 @@ TEST_P(LanesKernelTest, RfcSuiteInEveryLane) {
   }
 }
 
-// Whatever kernel is in use, a batch goes to one the CPU runs, that holds
-// it, in lanes no slower than the kernel in use; or stays where it is.
-TEST_P(LanesKernelTest, ABatchGoesToSupportedLanesThatHoldItAndRunNoSlower) {
+// Whatever kernel is in use, a batch goes to one the CPU runs, the kernel
+// in use or one after it, and no such kernel would finish it sooner by the
+// speeds of this kind of CPU: whole rounds of its lanes, then the streams
+// left in one more round or alone on the last kernel, whichever is sooner.
+TEST_P(LanesKernelTest, ABatchGoesToTheSupportedKernelThatFinishesItSoonest) {
+  const std::span<const TLanesKernelInfo> table = LanesKernels();
   const TLanesKernelInfo& inUse = LanesKernel();
-  for (std::size_t streams = 0; streams <= 2 * inUse.Lanes + 1; ++streams) {
+  const std::size_t from = static_cast<std::size_t>(std::find_if(table.begin(), table.end(),
+                                                    [&](const auto& k) { return &k == &inUse; }) -
+                                                    table.begin());
+  ASSERT_LT(from, table.size());
+  const TSpeedColumn column = SpeedColumnHere();
+  const auto rate = [&column](const TLanesKernelInfo& kernel) {
+    const TLanesSpeed& speed = kernel.Speed[column.CpuKind];
+    return static_cast<double>(column.Bits64 ? speed.Bits64 : speed.Bits32);
+  };
+  const auto time = [&](const TLanesKernelInfo& kernel, std::size_t streams) {
+    const double round = static_cast<double>(kernel.Lanes) / rate(kernel);
+    const double left = static_cast<double>(streams % kernel.Lanes);
+    return static_cast<double>(streams / kernel.Lanes) * round +
+           (left == 0 ? 0 : std::min(round, left / rate(table.back())));
+  };
+  for (std::size_t streams = 1; streams <= 2 * kMaxLanes + 1; ++streams) {
     const TLanesKernelInfo& kernel = LanesKernelFor(streams);
     EXPECT_TRUE(kernel.Supported()) << kernel.Name;
-    if (&kernel == &inUse) continue;
-    EXPECT_GE(kernel.Lanes, streams) << kernel.Name;
-    EXPECT_GT(kernel.LaneSpeed, inUse.LaneSpeed) << kernel.Name;
+    const auto at = static_cast<std::size_t>(&kernel - table.data());
+    ASSERT_TRUE(at >= from && at < table.size()) << kernel.Name << " for " << streams;
+    for (const TLanesKernelInfo& other : table.subspan(from))
+      if (other.Supported() && rate(other) > 0)
+        EXPECT_LE(time(kernel, streams), time(other, streams) * (1 + 1e-9))
+            << streams << " streams: " << kernel.Name << " where " << other.Name;
   }
 }
 

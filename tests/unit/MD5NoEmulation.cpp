@@ -1,6 +1,7 @@
-// A build without the emulation: kernels this CPU cannot run are skipped.
+// A build without the emulation: its family has no vector kernels, so every
+// kernel runs here.
 #include "MD5Emulation.h"
 
-std::span<const TDigestKernelInfo> EmulatedDigestKernels() { return {}; }
+std::span<const TDigestKernelInfo> StandInDigestKernels() { return {}; }
 
-std::span<const TLanesKernelInfo> EmulatedLanesKernels() { return {}; }
+std::span<const TLanesKernelInfo> StandInLanesKernels() { return {}; }
