@@ -2,8 +2,11 @@
 // their views into an answer: a file truncated while mapped faults where
 // its bytes are gone (SIGBUS), which must end in the failure box as a read
 // of that file would, not end the process.
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <csignal>
 #include <cstdint>
@@ -14,6 +17,8 @@
 
 namespace os {
 namespace {
+
+using posix::Sys;
 
 // One view a lane at most, and one more.
 constexpr std::size_t kMostViews = 64;
@@ -55,6 +60,62 @@ void CatchFaults() {
   (void)caught;
 }
 
+constexpr std::uint64_t kPage = 4096;
+// The most pages a fault maps of folios smaller than its reach: the
+// kernel's own fault-around, 64 KiB by default.
+constexpr std::uint64_t kFaultAroundPages = 16;
+// How far either side of the probed page its folio is looked for: the
+// largest folio a file's view maps with one fault.
+constexpr std::uint64_t kProbeReach = 2 << 20;
+constexpr std::uint64_t kPresent = 1ull << 63;
+
+// The process's own page table, which tells of each page of a view
+// whether it is mapped (its frames only to root); opened at the first
+// view, -1 where the system has none to give, and kNotOpened before.
+constexpr int kNotOpened = -2;
+int gPageMap = kNotOpened;
+
+int PageMap() {
+  if (gPageMap == kNotOpened) gPageMap = Sys().Open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  return gPageMap;
+}
+
+struct TProbe {
+  const std::uint8_t* Page;
+};
+
+void TouchPage(void* probe) {
+  *static_cast<const volatile std::uint8_t*>(static_cast<TProbe*>(probe)->Page);
+}
+
+// Whether a view of the file pays: a fault maps a whole folio of the page
+// cache, so a view costs a fault a folio, and a read's copy a folio too.
+// Pages cached as written in small pieces sit in folios of a page or two,
+// where each fault maps no more than its fault-around, 64 KiB, for more
+// than the read's copy of those bytes costs: such a file is read. One
+// fault in the file's middle (a reading's first pages sit in small folios
+// whoever read them), under the guard, and the page table around it tell.
+// Where the table cannot be read, views are taken as paying.
+bool ViewPays(const std::uint8_t* view, std::uint64_t size) {
+  const int pageMap = PageMap();
+  if (pageMap < 0) return true;
+  const std::uint64_t middle = size / 2 / kPage * kPage;
+  TProbe probe{view + middle};
+  if (posix::GuardMappedReads(&TouchPage, &probe) != nullptr) return true;  // so will the reading
+  const std::uint64_t from = middle - std::min(middle, kProbeReach);
+  const std::uint64_t to = std::min(size, middle + kProbeReach);
+  std::uint64_t entries[2 * kProbeReach / kPage];
+  const auto first = reinterpret_cast<std::uintptr_t>(view + from) / kPage;
+  iovec vector{entries, (to - from + kPage - 1) / kPage * sizeof entries[0]};
+  const ssize_t done =
+      Sys().Preadv2(pageMap, &vector, 1, static_cast<off_t>(first * sizeof entries[0]), 0);
+  if (done <= 0) return true;
+  std::uint64_t mapped = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(done) / sizeof entries[0]; ++i)
+    mapped += (entries[i] & kPresent) != 0;
+  return mapped > kFaultAroundPages;
+}
+
 }  // namespace
 
 namespace posix {
@@ -68,7 +129,14 @@ const std::uint8_t* MapFile(HANDLE file, std::uint64_t size) {
   void* view = Sys().Mmap(nullptr, size, PROT_READ, MAP_SHARED, static_cast<int>(file), 0);
   if (view == MAP_FAILED) return nullptr;
   *free = {static_cast<const std::uint8_t*>(view), size};
-  return free->Start;
+  if (ViewPays(free->Start, size)) return free->Start;
+  UnmapFile(free->Start, size);
+  return nullptr;
+}
+
+void DropPageMap() {
+  if (gPageMap >= 0) Sys().Close(gPageMap);
+  gPageMap = kNotOpened;
 }
 
 void UnmapFile(const std::uint8_t* view, std::uint64_t size) {

@@ -9,9 +9,14 @@
 namespace os::posix {
 
 // The open file's first size bytes as a read-only view; null where none
-// can be made, and the file is read instead.
+// can be made, or where the page cache holds the file in folios too small
+// for a view to pay, and the file is read instead.
 const std::uint8_t* MapFile(HANDLE file, std::uint64_t size);
 void UnmapFile(const std::uint8_t* view, std::uint64_t size);
+
+// Closes the page table the views are probed through, if it was opened: it
+// was opened through the calls in use, and goes when they do.
+void DropPageMap();
 
 // The file layer's GuardMappedReads: a fault in a live view (SIGBUS) jumps
 // back out of body.

@@ -1,5 +1,6 @@
 #include "SystemCalls.h"
 
+#include "MappedViews.h"
 #include "StartReads.h"
 
 #include <fcntl.h>
@@ -34,6 +35,7 @@ const TSystemCalls* gSystemCalls = &kSystemCalls;
 
 void UseSystemCalls(const TSystemCalls* calls) {
   DropStartReadRing();
+  DropPageMap();
   gSystemCalls = calls;
 }
 
