@@ -266,6 +266,35 @@ TEST_P(OneStateTest, SecondReadingsWaitOnceAndGoInTheOrderGivenUpToTheFirstFailu
   }
 }
 
+// On a server's clock every file is read twice, and the second readings
+// go side by side in the lanes, as many files at once as the first ones,
+// after one wait for all: each again from its name, each file once more.
+TEST_P(OneStateTest, SecondReadingsGoThroughTheLanesSideBySide) {
+  TFakeKernel kernel;
+  kernel.Mount("srv/", TFakeKernel::kFuse);
+  std::vector<std::u16string> names;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back(u"srv/f" + rtl::ToWide(std::to_string(i)));
+    const std::string content = Bytes(3 * kReadBlock + static_cast<std::size_t>(i), 'a');
+    TFakeKernel::TFile& file = kernel.Add(names.back(), content);
+    file.WriteTime = file.ChangeTime = kernel.Now - 60 * kSecond;
+    expected.push_back(HexOf(content.data(), content.size()));
+  }
+  bool second = false;
+  std::size_t mostOpen[2] = {0, 0};
+  kernel.AfterSleep = [&] { second = true; };
+  kernel.BeforeRead = [&](TFakeKernel::TFile&, int) {
+    std::size_t& most = mostOpen[second];
+    most = std::max(most, kernel.OpenNow());
+  };
+  EXPECT_EQ(Outcome(names, true), expected);
+  EXPECT_EQ(kernel.Sleeps, 1);
+  for (const std::u16string& name : names) EXPECT_EQ(kernel[name].Opens, 2) << rtl::ToAnsi(name);
+  EXPECT_EQ(mostOpen[1], mostOpen[0]) << "the second readings, beside the first";
+  EXPECT_EQ(mostOpen[1], std::min<std::size_t>(Lanes(), names.size()));
+}
+
 // A file gone or swapped for another by its second reading is a change.
 TEST_P(OneStateTest, ASecondReadingOfAnotherFileOrOfNoneFailsTheRun) {
   for (const bool lanes : kPaths) {
