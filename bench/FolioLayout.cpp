@@ -137,13 +137,12 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) ok = LayoutOfPath(kernel, argv[i], layout) && ok;
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   std::size_t folios = 0;
-  std::string sizes;
-  for (const auto& [pages, count] : layout.FoliosOfPages) {
-    folios += count;
-    sizes += " " + std::to_string(count) + "x" + std::to_string(pages * page / 1024) + "KiB";
-  }
-  std::printf("%-28s %zu of %zu pages resident in %zu folios:%s\n", argv[1], layout.Resident,
-              layout.Pages, folios, sizes.c_str());
+  for (const auto& [pages, count] : layout.FoliosOfPages) folios += count;
+  std::printf("%-30s %zu of %zu pages resident in %zu folios:", argv[1], layout.Resident,
+              layout.Pages, folios);
+  for (const auto& [pages, count] : layout.FoliosOfPages)
+    std::printf(" %zux%zuKiB", count, pages * page / 1024);
+  std::printf("\n");
   if (layout.Unknown != 0)
     std::fprintf(stderr, "folio_layout: %zu frames without flags\n", layout.Unknown);
   return ok ? 0 : 1;
