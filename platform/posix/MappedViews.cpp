@@ -69,15 +69,29 @@ constexpr std::uint64_t kFaultAroundPages = 16;
 constexpr std::uint64_t kProbeReach = 2 << 20;
 constexpr std::uint64_t kPresent = 1ull << 63;
 
-// The process's own page table, which tells of each page of a view
-// whether it is mapped (its frames only to root); opened at the first
-// view, -1 where the system has none to give, and kNotOpened before.
-constexpr int kNotOpened = -2;
-int gPageMap = kNotOpened;
+constexpr std::uint64_t kUnknown = UINT64_MAX;
 
-int PageMap() {
-  if (gPageMap == kNotOpened) gPageMap = Sys().Open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-  return gPageMap;
+// How many pages of the view within kProbeReach of at are mapped, by the
+// process's own page table, which tells any process whether each of its
+// pages is mapped (their frames only to root); opened for each view, so
+// that no descriptor is held between them, and kUnknown where it cannot
+// be read.
+std::uint64_t PagesMappedAround(const std::uint8_t* view, std::uint64_t size, std::uint64_t at) {
+  const int pageMap = Sys().Open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (pageMap < 0) return kUnknown;
+  const std::uint64_t from = at - std::min(at, kProbeReach);
+  const std::uint64_t to = std::min(size, at + kProbeReach);
+  std::uint64_t entries[2 * kProbeReach / kPage];
+  const auto first = reinterpret_cast<std::uintptr_t>(view + from) / kPage;
+  iovec vector{entries, (to - from + kPage - 1) / kPage * sizeof entries[0]};
+  const ssize_t done =
+      Sys().Preadv2(pageMap, &vector, 1, static_cast<off_t>(first * sizeof entries[0]), 0);
+  Sys().Close(pageMap);
+  if (done <= 0) return kUnknown;
+  std::uint64_t mapped = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(done) / sizeof entries[0]; ++i)
+    mapped += (entries[i] & kPresent) != 0;
+  return mapped;
 }
 
 struct TProbe {
@@ -97,23 +111,11 @@ void TouchPage(void* probe) {
 // whoever read them), under the guard, and the page table around it tell.
 // Where the table cannot be read, views are taken as paying.
 bool ViewPays(const std::uint8_t* view, std::uint64_t size) {
-  const int pageMap = PageMap();
-  if (pageMap < 0) return true;
   const std::uint64_t middle = size / 2 / kPage * kPage;
   TProbe probe{view + middle};
   if (posix::GuardMappedReads(&TouchPage, &probe) != nullptr) return true;  // so will the reading
-  const std::uint64_t from = middle - std::min(middle, kProbeReach);
-  const std::uint64_t to = std::min(size, middle + kProbeReach);
-  std::uint64_t entries[2 * kProbeReach / kPage];
-  const auto first = reinterpret_cast<std::uintptr_t>(view + from) / kPage;
-  iovec vector{entries, (to - from + kPage - 1) / kPage * sizeof entries[0]};
-  const ssize_t done =
-      Sys().Preadv2(pageMap, &vector, 1, static_cast<off_t>(first * sizeof entries[0]), 0);
-  if (done <= 0) return true;
-  std::uint64_t mapped = 0;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(done) / sizeof entries[0]; ++i)
-    mapped += (entries[i] & kPresent) != 0;
-  return mapped > kFaultAroundPages;
+  const std::uint64_t mapped = PagesMappedAround(view, size, middle);
+  return mapped == kUnknown || mapped > kFaultAroundPages;
 }
 
 }  // namespace
@@ -132,11 +134,6 @@ const std::uint8_t* MapFile(HANDLE file, std::uint64_t size) {
   if (ViewPays(free->Start, size)) return free->Start;
   UnmapFile(free->Start, size);
   return nullptr;
-}
-
-void DropPageMap() {
-  if (gPageMap >= 0) Sys().Close(gPageMap);
-  gPageMap = kNotOpened;
 }
 
 void UnmapFile(const std::uint8_t* view, std::uint64_t size) {

@@ -14,10 +14,6 @@ namespace os::posix {
 const std::uint8_t* MapFile(HANDLE file, std::uint64_t size);
 void UnmapFile(const std::uint8_t* view, std::uint64_t size);
 
-// Closes the page table the views are probed through, if it was opened: it
-// was opened through the calls in use, and goes when they do.
-void DropPageMap();
-
 // The file layer's GuardMappedReads: a fault in a live view (SIGBUS) jumps
 // back out of body.
 const std::uint8_t* GuardMappedReads(void (*body)(void*), void* context);

@@ -1,6 +1,5 @@
 #include "SystemCalls.h"
 
-#include "MappedViews.h"
 #include "StartReads.h"
 
 #include <fcntl.h>
@@ -16,7 +15,7 @@ int Control(int fd, int command, int argument) { return fcntl(fd, command, argum
 
 // The kernel's own call for an open file's status: the C library's fstat
 // goes through fstatat with an empty name, which the kernel copies in and
-// looks at first, a sixth of the call's time on a small cached file.
+// looks at first (0.13 us a file, of 20,000 small cached ones).
 int StatusOf(int fd, struct stat* info) { return static_cast<int>(syscall(SYS_fstat, fd, info)); }
 
 int RingSetup(unsigned entries, io_uring_params* params) {
@@ -31,8 +30,8 @@ int RingEnter(int ring, unsigned toSubmit, unsigned minComplete, unsigned flags)
 }  // namespace
 
 const TSystemCalls kSystemCalls = {
-    OpenFile,  stat,   StatusOf,  fstatfs,       Control,   read,      preadv2,  posix_fadvise,
-    mmap,      munmap, close,  clock_gettime, nanosleep, RingSetup, RingEnter,
+    OpenFile, stat,  StatusOf, fstatfs,       Control,   read,      preadv2,  posix_fadvise,
+    mmap,     munmap, close,   clock_gettime, nanosleep, RingSetup, RingEnter,
 };
 
 // Set before any code runs, as the pointer is constant-initialised.
@@ -40,7 +39,6 @@ const TSystemCalls* gSystemCalls = &kSystemCalls;
 
 void UseSystemCalls(const TSystemCalls* calls) {
   DropStartReadRing();
-  DropPageMap();
   gSystemCalls = calls;
 }
 

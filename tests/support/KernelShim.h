@@ -83,6 +83,7 @@ class TKernelShim {
   }
   static int Close(int fd) {
     if (FOpenNow > 0) --FOpenNow;
+    if (fd == FPageMap) FPageMap = -1;
     return Real().Close(fd);
   }
   static int Fcntl(int fd, int command, int argument) {
