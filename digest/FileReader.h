@@ -16,8 +16,9 @@ inline constexpr std::uint64_t kFileSizeLimit = 52428800;
 // of each read is small beside the copy it makes.
 inline constexpr std::uint32_t kReadBlock = 65536;
 // Files of at least this many bytes found in the page cache are mapped
-// rather than read: there the copy a read makes costs more than the
-// mapping, below it less.
+// rather than read, where the cache holds them in folios larger than a
+// fault maps anyway (the platform's to tell): there the copy a read makes
+// costs more than the mapping, below it less.
 inline constexpr std::uint64_t kMapFrom = 1 << 20;
 
 class TFileReader {
@@ -42,7 +43,7 @@ class TFileReader {
   // After a first read that found the file cached, one of kMapFrom bytes
   // or more still to be read: the whole file as a view of Size() bytes,
   // which the caller digests in place of reading on, or null where the
-  // platform maps none (read on then). Once the view is digested, whole
+  // platform maps none or finds that a view would not pay (read on then). Once the view is digested, whole
   // and under GuardMappedReads, EndMapped checks the stamp as the last read
   // does, and the file has been read whole.
   const std::uint8_t* MapWhole();

@@ -82,15 +82,23 @@ struct TPadCall {
   }
 };
 
+// Second readings: the doubts of the first, one a file in the order of the
+// names, and the first readings' digests of those files.
+struct TSecondReadings {
+  std::span<const TDoubt> Doubts;
+  std::span<const TDigest> Firsts;
+};
+
 class TLaneManager {
  public:
   TLaneManager(std::span<const std::u16string> names, std::span<const os::DWORD> foundAttributes,
-               std::span<TDigest> digests)
+               std::span<TDigest> digests, std::optional<TSecondReadings> second = std::nullopt)
       : FKernel(LanesKernelFor(names.size())),
         FLanes(std::make_unique_for_overwrite<TLane[]>(FKernel.Lanes)),
         FNames(names),
         FFoundAttributes(foundAttributes),
         FDigests(digests),
+        FSecond(second),
         FReadAhead(names, foundAttributes) {}
 
   void Run() {
@@ -102,12 +110,24 @@ class TLaneManager {
 
  private:
   // The files whose stamps left their lane's reading in doubt, read again
-  // one by one once the lanes are done, so that none holds a descriptor
-  // while it waits. Each is earlier than any failure so far, so its own
-  // failure wins.
+  // once the lanes are done, so that none holds a descriptor while it
+  // waits, and side by side in lanes of their own, each looked up afresh
+  // by name. Each is earlier than any failure so far, so its own failure
+  // wins; a second reading leaves no doubt of its own.
   void ConfirmInDoubt() {
     try {
-      ConfirmDoubts(std::move(FDoubts), FNames, FDigests, FFailedFile);
+      const std::vector<TDoubt> doubts = SettledDoubts(std::move(FDoubts), FFailedFile);
+      if (doubts.empty()) return;
+      std::vector<std::u16string> names;
+      std::vector<TDigest> firsts, seconds(doubts.size());
+      names.reserve(doubts.size());
+      firsts.reserve(doubts.size());
+      for (const TDoubt& doubt : doubts) {
+        names.push_back(FNames[doubt.File]);
+        firsts.push_back(FDigests[doubt.File]);
+      }
+      const std::vector<os::DWORD> lookedUpAfresh(doubts.size(), 0);
+      TLaneManager(names, lookedUpAfresh, seconds, TSecondReadings{doubts, firsts}).Run();
     } catch (...) {
       FFailure = std::current_exception();
     }
@@ -231,12 +251,14 @@ class TLaneManager {
   }
 
   // Read whole: its file is closed now, not once its last blocks are
-  // digested, while the other lanes' reads go on.
+  // digested, while the other lanes' reads go on; a second reading's stays
+  // open until its digest is checked, which fails in its name.
   void EndReading(TLane& lane) {
     lane.Length = lane.Reader->Total();
+    lane.View = nullptr;
+    if (FSecond) return;
     if (auto doubt = DoubtAfterReading(*lane.Reader, lane.File)) FDoubts.push_back(*doubt);
     lane.Reader.reset();
-    lane.View = nullptr;
   }
 
   void Pad(TLane& lane) {
@@ -251,6 +273,7 @@ class TLaneManager {
     std::uint32_t state[4];
     for (int w = 0; w < 4; ++w) state[w] = FStates.Word[w][i];
     DigestEncode(FDigests[lane.File].data(), state, 16);
+    if (FSecond) CheckSecondDigest(*lane.Reader, FSecond->Firsts[lane.File], FDigests[lane.File]);
     Close(lane);
     Refill(i);
   }
@@ -275,6 +298,14 @@ class TLaneManager {
     } catch (...) {
       Fail(i, std::current_exception());
       return;
+    }
+    if (FSecond) {
+      try {
+        CheckSecondOpen(*lane.Reader, FSecond->Doubts[lane.File]);
+      } catch (...) {
+        Fail(i, std::current_exception());
+        return;
+      }
     }
     lane.Rest = 0;
     lane.Next = lane.Buffer;
@@ -317,6 +348,7 @@ class TLaneManager {
   std::span<const std::u16string> FNames;
   std::span<const os::DWORD> FFoundAttributes;
   std::span<TDigest> FDigests;
+  std::optional<TSecondReadings> FSecond;
   TLaneStates FStates{};
   std::size_t FNextFile = 0;
   std::size_t FBusy = 0;

@@ -28,8 +28,8 @@ std::int64_t SettledAfter(const own::FILE_OPENED& opened, std::int64_t end) {
 // The second reading looks the file up afresh, by name.
 void ConfirmReading(const std::u16string& name, const TDoubt& doubt, const TDigest& digest) {
   TFileReader reader(name);
-  if (reader.Stream().Opened().Stamp != doubt.Stamp) reader.RaiseChanged();
-  if (DigestOfReading(reader) != digest) reader.RaiseChanged();
+  CheckSecondOpen(reader, doubt);
+  CheckSecondDigest(reader, digest, DigestOfReading(reader));
 }
 
 }  // namespace
@@ -62,12 +62,24 @@ void AwaitSettled(std::span<const TDoubt> doubts) {
   }
 }
 
-void ConfirmDoubts(std::vector<TDoubt> doubts, std::span<const std::u16string> names,
-                   std::span<const TDigest> digests, std::size_t before) {
+std::vector<TDoubt> SettledDoubts(std::vector<TDoubt> doubts, std::size_t before) {
   std::erase_if(doubts, [before](const TDoubt& doubt) { return doubt.File >= before; });
   std::sort(doubts.begin(), doubts.end(),
             [](const TDoubt& a, const TDoubt& b) { return a.File < b.File; });
   AwaitSettled(doubts);
-  for (const TDoubt& doubt : doubts)
+  return doubts;
+}
+
+void CheckSecondOpen(const TFileReader& reader, const TDoubt& doubt) {
+  if (reader.Stream().Opened().Stamp != doubt.Stamp) reader.RaiseChanged();
+}
+
+void CheckSecondDigest(const TFileReader& reader, const TDigest& first, const TDigest& second) {
+  if (second != first) reader.RaiseChanged();
+}
+
+void ConfirmDoubts(std::vector<TDoubt> doubts, std::span<const std::u16string> names,
+                   std::span<const TDigest> digests, std::size_t before) {
+  for (const TDoubt& doubt : SettledDoubts(std::move(doubts), before))
     ConfirmReading(names[doubt.File], doubt, digests[doubt.File]);
 }

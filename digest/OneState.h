@@ -9,7 +9,8 @@
 // Once a write would show in the stamp, the file is read again, and the
 // first digest is taken only when the second reading finds the same stamp
 // and the same digest: no write during that reading can keep the stamp.
-// Both the one-file path and the lanes take their readings through here.
+// Both the one-file path and the lanes take their readings through here;
+// the lanes make their second readings side by side too.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +36,20 @@ std::optional<TDoubt> DoubtAfterReading(const TFileReader& reader, std::size_t f
 // show in its stamp.
 void AwaitSettled(std::span<const TDoubt> doubts);
 
-// Reads each doubted file again, one after the other in the order of the
-// names, once all are settled, and raises EFReadError for the first whose
-// second reading finds another stamp or another digest than digests holds
-// for it; files from before on are left alone (an earlier failure stands).
+// The doubts of the files before the one at before (an earlier failure
+// stands), in the order of the names, once all are settled: each file is
+// then read again, looked up afresh by name, and its first digest taken
+// only where the second reading passes both checks below.
+std::vector<TDoubt> SettledDoubts(std::vector<TDoubt> doubts, std::size_t before);
+// After the second reading's open: raises EFReadError where it found
+// another stamp than the first reading had.
+void CheckSecondOpen(const TFileReader& reader, const TDoubt& doubt);
+// After the second reading's last read: raises EFReadError where it gave
+// another digest than the first.
+void CheckSecondDigest(const TFileReader& reader, const TDigest& first, const TDigest& second);
+
+// The settled doubts' files read again one after the other, in the order
+// of the names, raising for the first whose second reading fails a check;
+// digests holds the first readings' digests.
 void ConfirmDoubts(std::vector<TDoubt> doubts, std::span<const std::u16string> names,
                    std::span<const TDigest> digests, std::size_t before);

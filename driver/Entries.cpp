@@ -25,6 +25,9 @@ void DigestUnmarked(std::vector<TEntry>& entries, const std::vector<os::DWORD>& 
   std::vector<std::u16string> names;
   std::vector<os::DWORD> foundAttributes;
   std::vector<TEntry*> unmarked;
+  names.reserve(entries.size());
+  foundAttributes.reserve(entries.size());
+  unmarked.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].Text.empty()) {
       names.push_back(entries[i].Path);

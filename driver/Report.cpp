@@ -23,6 +23,10 @@ void AppendDigestLines(TReport& report, const std::u16string& digest,
 
 TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
   TReport report;
+  // Two lines a file, of a short name: the text of thousands of files then
+  // seldom grows, each growth a copy into fresh pages.
+  constexpr std::size_t kLineLength = 80;
+  report.Text.reserve(sortedEntries.size() * kLineLength);
   report.Text = u"MD5 sums for ";
   report.Text += rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(sortedEntries.size())));
   report.Text += u" files:\n";

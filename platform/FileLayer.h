@@ -106,7 +106,8 @@ struct TFileLayer {
   void (*ReadAhead)(std::span<const std::u16string> names,
                     std::span<const os::DWORD> foundAttributes);
   // The open file's first size bytes as a read-only view, or null where
-  // the platform maps none. A view of a file that shrinks faults where it
+  // the platform maps none, or where a view would cost more than reads
+  // (POSIX: a file cached in folios of a page or two). A view of a file that shrinks faults where it
   // has no bytes left: it is read only under GuardMappedReads. POSIX:
   // posix/MappedViews.h. Win32: none.
   const std::uint8_t* (*Map)(os::HANDLE file, std::uint64_t size);

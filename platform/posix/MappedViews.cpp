@@ -2,8 +2,11 @@
 // their views into an answer: a file truncated while mapped faults where
 // its bytes are gone (SIGBUS), which must end in the failure box as a read
 // of that file would, not end the process.
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/uio.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <csignal>
 #include <cstdint>
@@ -14,6 +17,8 @@
 
 namespace os {
 namespace {
+
+using posix::Sys;
 
 // More than the widest lanes (48) hold at once, one view each; a file that
 // finds no room is read instead, so the number bounds no correctness.
@@ -90,6 +95,64 @@ void CatchFaults() {
   (void)caught;
 }
 
+constexpr std::uint64_t kPage = 4096;
+// The most pages a fault maps of folios smaller than its reach: the
+// kernel's own fault-around, 64 KiB by default.
+constexpr std::uint64_t kFaultAroundPages = 16;
+// How far either side of the probed page its folio is looked for: the
+// largest folio a file's view maps with one fault.
+constexpr std::uint64_t kProbeReach = 2 << 20;
+constexpr std::uint64_t kPresent = 1ull << 63;
+
+constexpr std::uint64_t kUnknown = UINT64_MAX;
+
+// How many pages of the view within kProbeReach of at are mapped, by the
+// process's own page table, which tells any process whether each of its
+// pages is mapped (their frames only to root); opened for each view, so
+// that no descriptor is held between them, and kUnknown where it cannot
+// be read.
+std::uint64_t PagesMappedAround(const std::uint8_t* view, std::uint64_t size, std::uint64_t at) {
+  const int pageMap = Sys().Open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (pageMap < 0) return kUnknown;
+  const std::uint64_t from = at - std::min(at, kProbeReach);
+  const std::uint64_t to = std::min(size, at + kProbeReach);
+  std::uint64_t entries[2 * kProbeReach / kPage];
+  const auto first = reinterpret_cast<std::uintptr_t>(view + from) / kPage;
+  iovec vector{entries, (to - from + kPage - 1) / kPage * sizeof entries[0]};
+  const ssize_t done =
+      Sys().Preadv2(pageMap, &vector, 1, static_cast<off_t>(first * sizeof entries[0]), 0);
+  Sys().Close(pageMap);
+  if (done <= 0) return kUnknown;
+  std::uint64_t mapped = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(done) / sizeof entries[0]; ++i)
+    mapped += (entries[i] & kPresent) != 0;
+  return mapped;
+}
+
+struct TProbe {
+  const std::uint8_t* Page;
+};
+
+void TouchPage(void* probe) {
+  *static_cast<const volatile std::uint8_t*>(static_cast<TProbe*>(probe)->Page);
+}
+
+// Whether a view of the file pays: a fault maps a whole folio of the page
+// cache, so a view costs a fault a folio, and a read's copy a folio too.
+// Pages cached as written in small pieces sit in folios of a page or two,
+// where each fault maps no more than its fault-around, 64 KiB, for more
+// than the read's copy of those bytes costs: such a file is read. One
+// fault in the file's middle (a reading's first pages sit in small folios
+// whoever read them), under the guard, and the page table around it tell.
+// Where the table cannot be read, views are taken as paying.
+bool ViewPays(const std::uint8_t* view, std::uint64_t size) {
+  const std::uint64_t middle = size / 2 / kPage * kPage;
+  TProbe probe{view + middle};
+  if (posix::GuardMappedReads(&TouchPage, &probe) != nullptr) return true;  // so will the reading
+  const std::uint64_t mapped = PagesMappedAround(view, size, middle);
+  return mapped == kUnknown || mapped > kFaultAroundPages;
+}
+
 }  // namespace
 
 namespace posix {
@@ -103,7 +166,9 @@ const std::uint8_t* MapFile(HANDLE file, std::uint64_t size) {
   void* view = Sys().Mmap(nullptr, size, PROT_READ, MAP_SHARED, static_cast<int>(file), 0);
   if (view == MAP_FAILED) return nullptr;
   *free = {static_cast<const std::uint8_t*>(view), size};
-  return free->Start;
+  if (ViewPays(free->Start, size)) return free->Start;
+  UnmapFile(free->Start, size);
+  return nullptr;
 }
 
 void UnmapFile(const std::uint8_t* view, std::uint64_t size) {

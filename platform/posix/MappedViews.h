@@ -9,7 +9,8 @@
 namespace os::posix {
 
 // The open file's first size bytes as a read-only view; null where none
-// can be made, and the file is read instead.
+// can be made, or where the page cache holds the file in folios too small
+// for a view to pay, and the file is read instead.
 const std::uint8_t* MapFile(HANDLE file, std::uint64_t size);
 void UnmapFile(const std::uint8_t* view, std::uint64_t size);
 

@@ -37,6 +37,9 @@ std::u16string CommandLineArgument(const char* argument) {
 
 std::u16string BuildCommandLine(int argc, char** argv) {
   std::u16string line;
+  std::size_t bytes = 0;
+  for (int i = 0; i < argc; ++i) bytes += std::strlen(argv[i]) + 1;
+  line.reserve(bytes);
   for (int i = 0; i < argc; ++i) {
     if (i > 0) line += u' ';
     line += CommandLineArgument(argv[i]);

@@ -43,12 +43,15 @@ int OpenToAskFor(LPCWSTR fileName, DWORD foundAttributes, struct stat& info) {
   return fd;
 }
 
-// Small files on a disk the ring reads well go into one submission; the
-// others, and all where the system has no ring, are asked for one by one.
+// Files up to a MiB on a disk the ring reads well go into one submission;
+// the others, and all where the system has no ring, are asked for one by
+// one. The hint brings a file's pages in one by one, in folios of a page,
+// which every later reading of them pays for; the ring's reads leave them
+// as a reader would.
 void AskFor(int fd, const struct stat& info) {
   const auto size = static_cast<std::uint64_t>(info.st_size);
   const auto device = static_cast<std::uint64_t>(info.st_dev);
-  if (size <= kStartReadBytes && FileSystemKindOf(fd, device).RingStartsReads &&
+  if (size <= kRingAskedUpTo && FileSystemKindOf(fd, device).RingStartsReads &&
       QueueStartRead(fd, size))
     return;
   Sys().Fadvise(fd, 0, kReadAheadBytes, POSIX_FADV_WILLNEED);

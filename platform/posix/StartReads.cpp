@@ -20,6 +20,9 @@ constexpr unsigned kEntries = 64;
 // Where every start read lands; the bytes are only wanted in the page cache.
 alignas(4096) std::uint8_t gScratch[kStartReadBytes];
 
+// The read at the mark: one page is enough to find it.
+constexpr std::uint32_t kMarkReadBytes = 4096;
+
 // A ring is its kernel's: it is made, used and dropped through one table of
 // calls.
 class TRing {
@@ -32,19 +35,10 @@ class TRing {
   bool Queue(int fd, std::uint64_t size) {
     if (FFd < 0) return false;
     Reap();
-    if (FInFlight + FQueued >= FCqEntries || FQueued >= FSqEntries) return false;
-    const unsigned tail = *FSqTail;
-    const unsigned index = tail & *FSqMask;
-    io_uring_sqe& entry = FSqes[index];
-    std::memset(&entry, 0, sizeof entry);
-    entry.opcode = IORING_OP_READ;
-    entry.fd = fd;
-    entry.addr = reinterpret_cast<std::uintptr_t>(gScratch);
-    entry.len = static_cast<std::uint32_t>(std::min(size, kStartReadBytes));
-    entry.off = 0;
-    FSqArray[index] = index;
-    __atomic_store_n(FSqTail, tail + 1, __ATOMIC_RELEASE);
-    ++FQueued;
+    const unsigned reads = size > kStartReadBytes ? 2 : 1;
+    if (FInFlight + FQueued + reads > FCqEntries || FQueued + reads > FSqEntries) return false;
+    QueueRead(fd, 0, static_cast<std::uint32_t>(std::min(size, kStartReadBytes)));
+    if (reads == 2) QueueRead(fd, kStartReadBytes, kMarkReadBytes);
     return true;
   }
 
@@ -98,6 +92,21 @@ class TRing {
     FRing = nullptr;
     FSqes = nullptr;
     FQueued = 0;
+  }
+
+  void QueueRead(int fd, std::uint64_t offset, std::uint32_t length) {
+    const unsigned tail = *FSqTail;
+    const unsigned index = tail & *FSqMask;
+    io_uring_sqe& entry = FSqes[index];
+    std::memset(&entry, 0, sizeof entry);
+    entry.opcode = IORING_OP_READ;
+    entry.fd = fd;
+    entry.addr = reinterpret_cast<std::uintptr_t>(gScratch);
+    entry.len = length;
+    entry.off = offset;
+    FSqArray[index] = index;
+    __atomic_store_n(FSqTail, tail + 1, __ATOMIC_RELEASE);
+    ++FQueued;
   }
 
   // Completions say nothing the program needs: they only free their room.

@@ -8,12 +8,21 @@
 
 namespace os::posix {
 
-// The most of a file one start read asks for: files up to this size are
-// read whole, so that nothing of them is left to ask for later.
-inline constexpr std::uint64_t kStartReadBytes = 64 * 1024;
+// The first read of a file asked for through the ring: files up to this
+// size are read whole by it.
+inline constexpr std::uint64_t kStartReadBytes = 16 * 1024;
+// Files up to this size are asked for through the ring; larger ones, which
+// a lane maps once their start is in, are left to the hint and to the
+// read-ahead of the lane's own reading.
+inline constexpr std::uint64_t kRingAskedUpTo = 1 << 20;
 
-// Queues a read of the file's first bytes into a buffer nobody reads;
-// false where there is no ring or no room in it, and nothing was queued.
+// Queues the reads that ask for a file of size bytes into a buffer nobody
+// reads; false where there is no ring or no room in it, and nothing was
+// queued. A file larger than kStartReadBytes gets two: its first
+// kStartReadBytes, whose read-ahead the kernel reads in small folios and
+// marks where its reader would ask for more, and a read at that mark, on
+// which the kernel reads ahead of it in folios four times as large, as it
+// does for a reader that goes on. The reads are made in the order queued.
 // The descriptor must be open non-blocking: a read that would wait then
 // answers at once, having started the disk's read, and none waits in a
 // worker thread of the kernel's.

@@ -277,13 +277,16 @@ class TMappedFiles : public TKernelShim {
   }
 };
 
-// Files of a MiB and more, found in the page cache, are digested through
-// views of them, which the lanes read as they read the others.
+// Files of a MiB and more, found in the page cache in folios larger than
+// a fault maps around itself anyway, are digested through views of them,
+// which the lanes read as they read the others: of each, only its first
+// block is read.
 TEST_P(LaneManagerTest, LargeCachedFilesAreMappedAndDigestAsTheyRead) {
   TTempDir dir;
   std::vector<std::u16string> names;
   std::vector<std::string> expected;
   std::mt19937 random(11);
+  std::uint64_t readWhole = 0;
   for (const std::uint64_t size : {kMapFrom - 1, kMapFrom, kMapFrom + 63, 3 * kMapFrom + 7,
                                    std::uint64_t{100}, kMapFrom + 64}) {
     const TBytes bytes = RandomBytes(random, size);
@@ -291,10 +294,50 @@ TEST_P(LaneManagerTest, LargeCachedFilesAreMappedAndDigestAsTheyRead) {
     dir.WriteFile("f" + std::to_string(size), content);
     names.push_back(dir.Wide("f" + std::to_string(size)));
     expected.push_back(HexOf(content.data(), content.size()));
+    readWhole += size < kMapFrom ? size : kReadBlock;
   }
-  const TMappedFiles mapped;
+  TMappedFiles mapped;
+  TMappedFiles::PagesAFaultMaps = 512;
   EXPECT_EQ(Together(names).Hex, expected);
   EXPECT_EQ(TMappedFiles::Maps, 4);
+  EXPECT_EQ(TMappedFiles::BytesRead, readWhole);
+}
+
+// Written in small pieces, a file sits in the page cache in folios of a
+// page, where a fault maps no more than its fault-around and a view costs
+// more than the read's copy: such files are read whole once a fault in
+// their view has told, the same digests. As this kernel tells it of a file
+// just written a page at a time, and as a page table tells it that shows
+// a fault's 16 pages mapped.
+TEST_P(LaneManagerTest, LargeFilesInSmallFoliosAreReadAndNotMapped) {
+  TTempDir dir;
+  std::vector<std::u16string> names;
+  std::vector<std::string> expected;
+  std::mt19937 random(12);
+  std::uint64_t total = 0;
+  for (const std::uint64_t size : {kMapFrom, 3 * kMapFrom + 7, std::uint64_t{100}}) {
+    const TBytes bytes = RandomBytes(random, size);
+    const std::string name = "f" + std::to_string(size);
+    const int fd = open(dir.Path(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    for (std::uint64_t at = 0; at < size; at += 4096) {
+      const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(4096, size - at));
+      ASSERT_EQ(write(fd, bytes.data() + at, piece), static_cast<ssize_t>(piece));
+    }
+    close(fd);
+    names.push_back(dir.Wide(name));
+    expected.emplace_back(HexOf(bytes.data(), bytes.size()));
+    total += size;
+  }
+  const bool tableReadable = access("/proc/self/pagemap", R_OK) == 0;
+  for (const bool toldByTheKernel : {true, false}) {
+    if (toldByTheKernel && !tableReadable) continue;
+    TMappedFiles mapped;
+    if (!toldByTheKernel) TMappedFiles::PagesAFaultMaps = 16;
+    EXPECT_EQ(Together(names).Hex, expected) << "told by the kernel " << toldByTheKernel;
+    EXPECT_EQ(TMappedFiles::Maps, 2) << "told by the kernel " << toldByTheKernel;
+    EXPECT_EQ(TMappedFiles::BytesRead, total) << "told by the kernel " << toldByTheKernel;
+  }
 }
 
 // A file truncated while its view is digested ends the run as a file that

@@ -266,6 +266,35 @@ TEST_P(OneStateTest, SecondReadingsWaitOnceAndGoInTheOrderGivenUpToTheFirstFailu
   }
 }
 
+// On a server's clock every file is read twice, and the second readings
+// go side by side in the lanes, as many files at once as the first ones,
+// after one wait for all: each again from its name, each file once more.
+TEST_P(OneStateTest, SecondReadingsGoThroughTheLanesSideBySide) {
+  TFakeKernel kernel;
+  kernel.Mount("srv/", TFakeKernel::kFuse);
+  std::vector<std::u16string> names;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back(u"srv/f" + rtl::ToWide(std::to_string(i)));
+    const std::string content = Bytes(3 * kReadBlock + static_cast<std::size_t>(i), 'a');
+    TFakeKernel::TFile& file = kernel.Add(names.back(), content);
+    file.WriteTime = file.ChangeTime = kernel.Now - 60 * kSecond;
+    expected.push_back(HexOf(content.data(), content.size()));
+  }
+  bool second = false;
+  std::size_t mostOpen[2] = {0, 0};
+  kernel.AfterSleep = [&] { second = true; };
+  kernel.BeforeRead = [&](TFakeKernel::TFile&, int) {
+    std::size_t& most = mostOpen[second];
+    most = std::max(most, kernel.OpenNow());
+  };
+  EXPECT_EQ(Outcome(names, true), expected);
+  EXPECT_EQ(kernel.Sleeps, 1);
+  for (const std::u16string& name : names) EXPECT_EQ(kernel[name].Opens, 2) << rtl::ToAnsi(name);
+  EXPECT_EQ(mostOpen[1], mostOpen[0]) << "the second readings, beside the first";
+  EXPECT_EQ(mostOpen[1], std::min<std::size_t>(Lanes(), names.size()));
+}
+
 // A file gone or swapped for another by its second reading is a change.
 TEST_P(OneStateTest, ASecondReadingOfAnotherFileOrOfNoneFailsTheRun) {
   for (const bool lanes : kPaths) {
@@ -283,11 +312,14 @@ TEST_P(OneStateTest, ASecondReadingOfAnotherFileOrOfNoneFailsTheRun) {
 }
 
 // Once files are found on the disk, the files next in line are asked for
-// ahead, each before its open and once: the small ones' starts through
-// the ring, 16 a submission but at the end of the names, the large ones,
-// and all where the system has no ring, with a hint of their first MiB.
-// The digests are those of any other run.
+// ahead, each before its open and once, 16 files a submission but at the
+// end of the names: through the ring, a small file whole, one of up to a
+// MiB by its first 16 KiB and one page where the kernel marks its
+// read-ahead to go on (the hint would bring it in a page at a time);
+// larger ones, and all where the system has no ring, with a hint of their
+// first MiB. The digests are those of any other run.
 TEST_P(OneStateTest, FilesFoundOnTheDiskAreAskedForAhead) {
+  using TReads = std::vector<std::pair<std::uint64_t, std::uint32_t>>;
   for (const bool ring : {true, false}) {
     TFakeKernel kernel;
     kernel.HasRing = ring;
@@ -295,7 +327,10 @@ TEST_P(OneStateTest, FilesFoundOnTheDiskAreAskedForAhead) {
     std::vector<std::string> expected;
     for (int i = 0; i < 100; ++i) {
       names.push_back(u"f" + rtl::ToWide(std::to_string(i)));
-      const std::size_t size = i % 10 == 3 ? 300000 : 1000u + static_cast<std::size_t>(i);
+      std::size_t size = 1000u + static_cast<std::size_t>(i);
+      if (i % 10 == 3) size = 300000;
+      if (i % 10 == 6) size = 16384;
+      if (i % 25 == 8) size = (1 << 20) + 1;
       TFakeKernel::TFile& file = kernel.Add(names.back(), Bytes(size, static_cast<char>(i)));
       file.WriteTime = file.ChangeTime = kernel.Now - 60 * kSecond;
       file.Ours = true;
@@ -307,17 +342,19 @@ TEST_P(OneStateTest, FilesFoundOnTheDiskAreAskedForAhead) {
     std::size_t askedAhead = 0;
     for (const std::u16string& name : names) {
       const TFakeKernel::TFile& file = kernel[name];
-      const bool small = file.Content.size() <= 65536;
-      const std::size_t asked = file.RingReads.size() + file.Advised.size();
+      const std::uint64_t size = file.Content.size();
+      const bool asked = !file.RingReads.empty() || !file.Advised.empty();
       askedAhead += asked;
-      EXPECT_LE(asked, 1u) << rtl::ToAnsi(name);
-      if (asked == 0) continue;
-      if (ring && small) {
-        ASSERT_EQ(file.RingReads.size(), 1u) << rtl::ToAnsi(name);
-        EXPECT_EQ(file.RingReads[0], (std::pair<std::uint64_t, std::uint32_t>{0, file.Content.size()}));
+      EXPECT_TRUE(file.RingReads.empty() || file.Advised.empty()) << rtl::ToAnsi(name);
+      if (!asked) continue;
+      if (ring && size <= (1u << 20)) {
+        const TReads whole{{0, static_cast<std::uint32_t>(size)}};
+        const TReads toTheMark{{0, 16384}, {16384, 4096}};
+        EXPECT_EQ(file.RingReads, size <= 16384 ? whole : toTheMark) << rtl::ToAnsi(name);
       } else {
         ASSERT_EQ(file.Advised.size(), 1u) << rtl::ToAnsi(name) << ", ring " << ring;
         EXPECT_EQ(file.Advised[0], firstMiB);
+        EXPECT_TRUE(file.RingReads.empty()) << rtl::ToAnsi(name);
       }
     }
     EXPECT_GE(askedAhead, 100 - Lanes() - 2) << "ring " << ring;
