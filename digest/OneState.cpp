@@ -80,6 +80,6 @@ void CheckSecondDigest(const TFileReader& reader, const TDigest& first, const TD
 
 void ConfirmDoubts(std::vector<TDoubt> doubts, std::span<const std::u16string> names,
                    std::span<const TDigest> digests, std::size_t before) {
-  for (const TDoubt& doubt : SettledDoubts(std::move(doubts), before))
-    ConfirmReading(names[doubt.File], doubt, digests[doubt.File]);
+  const std::vector<TDoubt> settled = SettledDoubts(std::move(doubts), before);
+  for (const TDoubt& doubt : settled) ConfirmReading(names[doubt.File], doubt, digests[doubt.File]);
 }

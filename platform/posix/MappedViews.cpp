@@ -129,13 +129,7 @@ std::uint64_t PagesMappedAround(const std::uint8_t* view, std::uint64_t size, st
   return mapped;
 }
 
-struct TProbe {
-  const std::uint8_t* Page;
-};
-
-void TouchPage(void* probe) {
-  *static_cast<const volatile std::uint8_t*>(static_cast<TProbe*>(probe)->Page);
-}
+void TouchPage(void* page) { *static_cast<const volatile std::uint8_t*>(page); }
 
 // Whether a view of the file pays: a fault maps a whole folio of the page
 // cache, so a view costs a fault a folio, and a read's copy a folio too.
@@ -147,10 +141,10 @@ void TouchPage(void* probe) {
 // Where the table cannot be read, views are taken as paying.
 bool ViewPays(const std::uint8_t* view, std::uint64_t size) {
   const std::uint64_t middle = size / 2 / kPage * kPage;
-  TProbe probe{view + middle};
-  if (posix::GuardMappedReads(&TouchPage, &probe) != nullptr) return true;  // so will the reading
-  const std::uint64_t mapped = PagesMappedAround(view, size, middle);
-  return mapped == kUnknown || mapped > kFaultAroundPages;
+  void* page = const_cast<std::uint8_t*>(view + middle);
+  if (posix::GuardMappedReads(&TouchPage, page) != nullptr) return true;  // so will the reading
+  // kUnknown is more than any count.
+  return PagesMappedAround(view, size, middle) > kFaultAroundPages;
 }
 
 }  // namespace

@@ -381,7 +381,10 @@ TEST(MappedViews, AFaultElsewhereStillEndsTheProcess) {
   for (const bool guarded : {false, true}) {
     const pid_t child = fork();
     if (child == 0) {
-      // A view of the program's own first, so that its fault handler is in.
+      // A view of the program's own first, so that its fault handler is in,
+      // whatever folios the page cache holds the file in.
+      const TKernelShim shim;
+      TKernelShim::PagesAFaultMaps = 512;
       own::FILE_OPENED opened{};
       const os::HANDLE file = own::Files().Open(rtl::ToWide(dir.Path("big")).c_str(),
                                                 os::GENERIC_READ, os::FILE_SHARE_READ, 0, &opened);

@@ -394,12 +394,17 @@ TEST(PosixReadAhead, FilesAskedForComeIntoThePageCache) {
     }
     for (const std::string& name : ThreadNames())
       EXPECT_EQ(name.rfind("iou-", 0), std::string::npos) << name;
-    // Only ext4, XFS and Btrfs take the ring's reads without waiting.
+    // Only ext4, XFS and Btrfs take the ring's reads without waiting, and
+    // only a system with the ring (not an emulator of another processor)
+    // takes any.
     struct statfs kind {};
     ASSERT_EQ(statfs(dir.Path().c_str(), &kind), 0);
     const bool ringKind = kind.f_type == 0xEF53 || kind.f_type == 0x58465342 ||
                           kind.f_type == 0x9123683E;
-    EXPECT_EQ(TKernelShim::RingSubmissions > 0, ring && ringKind)
+    io_uring_params params{};
+    const int probe = os::posix::kSystemCalls.IoUringSetup(64, &params);
+    if (probe >= 0) close(probe);
+    EXPECT_EQ(TKernelShim::RingSubmissions > 0, ring && ringKind && probe >= 0)
         << "ring " << ring << ", file system " << std::hex << kind.f_type;
   }
 }
