@@ -261,7 +261,10 @@ Function ShowDestination
   ${AndIf} $Previous != ""
   ${AndIf} $Target != $Previous
   ${AndIf} ${FileExists} "$Previous\uninstall.exe"
-    StrCpy $1 "$1$\r$\nThe copy of Sumvane in $Previous will be removed."
+    ${If} $1 != ""
+      StrCpy $1 "$1$\r$\n"
+    ${EndIf}
+    StrCpy $1 "$1The copy of Sumvane in $Previous will be removed."
   ${EndIf}
   ${If} $Note != ""
     SendMessage $Note ${WM_SETTEXT} 0 "STR:$1"

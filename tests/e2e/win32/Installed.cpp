@@ -3,17 +3,19 @@
 // with them as Explorer's Send To does, and prints what its box showed; or
 // prints the program a shortcut starts, as the shell resolves it; or goes
 // through the installer's pages as a user does, typing the folder, and
-// compares the last page's picture with the bitmap given; or uninstalls
-// while the program's box is open, answering silent, cancel or retry.
+// compares the last page's picture with the bitmap given; or runs an
+// installer or uninstaller while the program's box is open, answering
+// through its pages (cancel or retry) or silent.
 //   e2e_installed run PROGRAM FOLDER FILE...
 //   e2e_installed sendto SHORTCUT PROGRAM FILE...
 //   e2e_installed link SHORTCUT
 //   e2e_installed setup INSTALLER FOLDER [PICTURE]
-//   e2e_installed uninstall PROGRAM FOLDER FILE UNINSTALLER INSTALLED ANSWER
+//   e2e_installed while-running PROGRAM FOLDER FILE ANSWER COMMAND [ARGUMENT...]
 // Output is UTF-8: caption, icon, exit code and the clipboard's text while
 // the box was open, one a line, then the box's text; for setup, the folder
 // the page offered and its note, the texts of the last page, one a line,
-// and the picture's comparison; for uninstall, its question and exit code.
+// and the picture's comparison; for while-running, the question asked and
+// the command's exit code.
 #include <shlobj.h>
 
 #include <cstdio>
@@ -85,19 +87,21 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"link" && argc == 3) return PrintTarget(argv[2]);
   if (mode == L"setup" && (argc == 4 || argc == 5))
     return RunSetup(argv[2], argv[3], argc == 5 ? argv[4] : L"");
-  if (mode == L"uninstall" && argc == 8) {
-    const std::wstring how = argv[7];
-    const TAnswer answer = how == L"silent"   ? TAnswer::Silent
-                           : how == L"retry" ? TAnswer::Retry
-                                             : TAnswer::Cancel;
-    return UninstallWhileRunning(argv[2], argv[3], argv[4], argv[5], argv[6], answer);
+  if (mode == L"while-running" && argc >= 7) {
+    const std::wstring how = argv[5];
+    const TAnswer answer = how == L"retry"    ? TAnswer::Retry
+                           : how == L"cancel" ? TAnswer::Cancel
+                                              : TAnswer::Silent;
+    const std::wstring command = argv[6];
+    const std::wstring line = L"\"" + command + L"\"" + Arguments(argc - 7, argv + 7);
+    return WhileRunning(argv[2], argv[3], argv[4], command, line, answer);
   }
   std::fprintf(stderr,
                "usage: e2e_installed run PROGRAM FOLDER FILE...\n"
                "       e2e_installed sendto SHORTCUT PROGRAM FILE...\n"
                "       e2e_installed link SHORTCUT\n"
                "       e2e_installed setup INSTALLER FOLDER [PICTURE]\n"
-               "       e2e_installed uninstall PROGRAM FOLDER FILE UNINSTALLER INSTALLED "
-               "silent|cancel|retry\n");
+               "       e2e_installed while-running PROGRAM FOLDER FILE silent|cancel|retry "
+               "COMMAND [ARGUMENT...]\n");
   return 2;
 }

@@ -216,12 +216,20 @@ DWORD Ended(HANDLE process, DWORD milliseconds) {
   return code;
 }
 
-// The wizard's last step: its Close (uninstaller) or Finish button.
-bool Close(HANDLE process, const wchar_t* button) {
-  const TPage last = FindPage(GetProcessId(process), 0, button);
+// The wizard's last step, once the work is done: its Close button, or
+// Cancel, the one left to press after the work was stopped.
+bool Close(HANDLE process) {
+  const TPage last = FindPage(GetProcessId(process), 0, L"&Close");
   if (last.Window == nullptr) return false;
-  Press(last.Window, IDOK);
-  return true;
+  for (int i = 0; i < kTries; ++i, Sleep(100)) {
+    for (const int button : {IDOK, IDCANCEL}) {
+      if (IsWindowEnabled(GetDlgItem(last.Window, button))) {
+        Press(last.Window, button);
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -261,9 +269,9 @@ int RunSetup(const std::wstring& installer, const std::wstring& folder,
   return Ended(process, 30000) == 0 ? 0 : 1;
 }
 
-int UninstallWhileRunning(const std::wstring& program, const std::wstring& folder,
-                          const std::wstring& file, const std::wstring& uninstaller,
-                          const std::wstring& installed, TAnswer answer) {
+int WhileRunning(const std::wstring& program, const std::wstring& folder,
+                 const std::wstring& file, const std::wstring& command,
+                 const std::wstring& commandLine, TAnswer answer) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION running{};
@@ -275,15 +283,14 @@ int UninstallWhileRunning(const std::wstring& program, const std::wstring& folde
   }
   CloseHandle(running.hThread);
   HWND box = nullptr;
-  for (int i = 0; i < kTries * 3 && box == nullptr; ++i, Sleep(100)) box = FindBoxOf(running.dwProcessId);
+  for (int i = 0; i < kTries * 3 && box == nullptr; ++i, Sleep(100))
+    box = FindBoxOf(running.dwProcessId);
   if (box == nullptr) {
     std::fprintf(stderr, "the program showed no box\n");
     Ended(running.hProcess, 0);
     return 1;
   }
-  const std::wstring options = answer == TAnswer::Silent ? L" /S" : L"";
-  const HANDLE process =
-      Start(uninstaller, L"\"" + uninstaller + L"\"" + options + L" _?=" + installed);
+  const HANDLE process = Start(command, commandLine);
   bool done = process != nullptr;
   if (done && answer != TAnswer::Silent) {
     const TPage confirm = FindPage(GetProcessId(process), 0, L"&Uninstall");
@@ -299,7 +306,7 @@ int UninstallWhileRunning(const std::wstring& program, const std::wstring& folde
       } else {
         Press(question, IDCANCEL);
       }
-      done = Close(process, L"&Close");
+      done = Close(process);
     }
   }
   const DWORD code = process != nullptr ? Ended(process, 60000) : STILL_ACTIVE;

@@ -12,14 +12,16 @@ namespace e2e::win32 {
 int RunSetup(const std::wstring& installer, const std::wstring& folder,
              const std::wstring& picture);
 
-// How the user answers an uninstaller that finds the program running.
+// How the user answers an uninstaller that finds the program running:
+// not at all (a silent run), or through its pages and its question.
 enum class TAnswer { Silent, Cancel, Retry };
 
-// Runs the program on the file until its box shows, then the uninstaller
-// (a copy, run for the install folder) while the box is open; prints the
-// uninstaller's question and its exit code.
-int UninstallWhileRunning(const std::wstring& program, const std::wstring& folder,
-                          const std::wstring& file, const std::wstring& uninstaller,
-                          const std::wstring& installed, TAnswer answer);
+// Runs the program on the file until its box shows, then the command (an
+// installer, or an uninstaller's copy run for its install folder) while the
+// box is open, answering as given; prints the question asked, if any, and
+// the command's exit code.
+int WhileRunning(const std::wstring& program, const std::wstring& folder,
+                 const std::wstring& file, const std::wstring& command,
+                 const std::wstring& commandLine, TAnswer answer);
 
 }  // namespace e2e::win32
