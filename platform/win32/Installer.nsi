@@ -238,6 +238,21 @@ Function Destination
   Pop $0
 FunctionEnd
 
+; Whether the last install's copy is to be removed for $Target: it is in
+; another folder, and its uninstaller is this program's own (another
+; program's is never run). 1 or "" on the stack.
+Function IsPreviousElsewhere
+  Push $0
+  StrCpy $0 ""
+  ${If} $Previous != ""
+  ${AndIf} $Previous != $Target
+    Push "$Previous\uninstall.exe"
+    Call IsOwnFile
+    Pop $0
+  ${EndIf}
+  Exch $0
+FunctionEnd
+
 ; The note under the page's text: where the files will go when that is not
 ; the folder typed, and what becomes of the copy installed elsewhere.
 Function ShowDestination
@@ -257,10 +272,10 @@ Function ShowDestination
   ${ElseIf} ${FileExists} "$Target\sumvane.exe"
     StrCpy $1 "Sumvane is installed in this folder, and will be updated there."
   ${EndIf}
+  Call IsPreviousElsewhere
+  Pop $0
   ${If} $Refused == ""
-  ${AndIf} $Previous != ""
-  ${AndIf} $Target != $Previous
-  ${AndIf} ${FileExists} "$Previous\uninstall.exe"
+  ${AndIf} $0 != ""
     ${If} $1 != ""
       StrCpy $1 "$1$\r$\n"
     ${EndIf}
@@ -352,9 +367,9 @@ FunctionEnd
 ; uninstaller run from here and waited for; while it runs, the user is asked
 ; to close it (silent: the install fails), so that no copy is left behind.
 Function RemovePrevious
-  ${If} $Previous == ""
-  ${OrIf} $Previous == $INSTDIR
-  ${OrIfNot} ${FileExists} "$Previous\uninstall.exe"
+  Call IsPreviousElsewhere
+  Pop $0
+  ${If} $0 == ""
     Return
   ${EndIf}
   ${Do}
