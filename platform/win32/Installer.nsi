@@ -53,6 +53,9 @@ To use it, select files in Explorer, right-click them and choose Send To > Sumva
 ; The directory page's line that says where the files will go, as the
 ; harness finds it.
 !define NOTE_ID 1300
+!define /ifndef SWP_NOMOVE 0x0002
+!define /ifndef SWP_NOZORDER 0x0004
+!define /ifndef SWP_NOACTIVATE 0x0010
 
 Var Previous  ; where the last install went, as Canonical spells it, or ""
 Var Target    ; where the folder chosen puts the files
@@ -267,10 +270,10 @@ Function ShowDestination
     StrCpy $1 "$0 holds another program's files, and so does its Sumvane folder. \
       Please choose another folder."
   ${ElseIf} $Target != $0
-    StrCpy $1 "$0 holds other files, so Sumvane will be installed in a folder of its \
-      own there: $Target"
+    StrCpy $1 "$0 holds other files, so Sumvane will go into a folder of its own \
+      there:$\r$\n$Target"
   ${ElseIf} ${FileExists} "$Target\sumvane.exe"
-    StrCpy $1 "Sumvane is installed in this folder, and will be updated there."
+    StrCpy $1 "Sumvane is installed in this folder and will be updated."
   ${EndIf}
   Call IsPreviousElsewhere
   Pop $0
@@ -279,7 +282,7 @@ Function ShowDestination
     ${If} $1 != ""
       StrCpy $1 "$1$\r$\n"
     ${EndIf}
-    StrCpy $1 "$1The copy of Sumvane in $Previous will be removed."
+    StrCpy $1 "$1The copy in $Previous will be removed."
   ${EndIf}
   ${If} $Note != ""
     SendMessage $Note ${WM_SETTEXT} 0 "STR:$1"
@@ -297,19 +300,27 @@ Function .onVerifyInstDir
   ${EndIf}
 FunctionEnd
 
-; The note goes in the space above the Destination Folder box, three lines
-; high and as wide as the box.
+; The note stands above the Destination Folder box, four lines high and as
+; wide as the box; the page's text above it ends where the note begins.
 Function DirectoryShow
   System::Call '*(i, i, i, i) p .r1'
+  System::Call 'user32::GetWindowRect(p $mui.DirectoryPage.Text, p r1)'
+  System::Call 'user32::MapWindowPoints(p 0, p $mui.DirectoryPage, p r1, i 2)'
+  System::Call '*$1(i .r9, i .r7, i .r8, i)'
+  IntOp $8 $8 - $9
   System::Call 'user32::GetWindowRect(p $mui.DirectoryPage.DirectoryBox, p r1)'
   System::Call 'user32::MapWindowPoints(p 0, p $mui.DirectoryPage, p r1, i 2)'
-  System::Call '*$1(i .r2, i .r3, i .r4, i .r5)'
-  System::Call '*$1(i 0, i 0, i 0, i 28)'
+  System::Call '*$1(i .r2, i .r3, i .r4, i)'
+  System::Call '*$1(i 0, i 0, i 0, i 36)'
   System::Call 'user32::MapDialogRect(p $mui.DirectoryPage, p r1)'
   System::Call '*$1(i, i, i, i .r6)'
   System::Free $1
   IntOp $4 $4 - $2
   IntOp $3 $3 - $6
+  IntOp $5 $3 - $7
+  System::Call 'user32::SetWindowPos(p $mui.DirectoryPage.Text, p 0, i 0, i 0, i r8, i r5, \
+    i ${SWP_NOMOVE}|${SWP_NOZORDER}|${SWP_NOACTIVATE})'
+  IntOp $6 $6 - 4
   System::Call 'user32::CreateWindowExW(i 0, w "Static", w "", \
     i ${WS_CHILD}|${WS_VISIBLE}|${SS_LEFT}|${SS_NOPREFIX}, i r2, i r3, i r4, i r6, \
     p $mui.DirectoryPage, p ${NOTE_ID}, p 0, p 0) p .r1'

@@ -181,7 +181,7 @@ void PrintPicture(HWND page, const std::wstring& file) {
   }
   std::size_t differ = 0, all = 0;
   int w = 0, h = 0;
-  for (int attempt = 0; attempt < 50; ++attempt, Sleep(100)) {
+  for (int attempt = 0; attempt < kTries / 2; ++attempt, Sleep(100)) {
     const TPixels shown = Shown(image, w, h);
     const TPixels expected = Expected(file, w, h);
     all = shown.size();
