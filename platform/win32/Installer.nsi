@@ -340,9 +340,11 @@ Function DirectoryLeave
   StrCpy $INSTDIR $Target
 FunctionEnd
 
-; The picture drawn for the page's own scale, never stretched: the one
-; nearest to the place's height (its width follows the font's, not only the
-; scale), centred in it, the rest of the place in its edges' colour.
+; The picture drawn for the page's own scale, never stretched: the
+; smallest that covers the place's height (its width follows the font, not
+; only the scale), or falls short of it by less than a tenth of a step, as
+; the place's size rounds with the font; centred, the rest of the place in
+; the picture's edges' colour.
 Function FinishShow
   System::Call '*(i, i, i, i) p .r1'
   System::Call 'user32::GetClientRect(p $mui.FinishPage.Image, p r1)'
@@ -350,7 +352,7 @@ Function FinishShow
   System::Free $1
   ; The scale in quarters, 4 to 8 for 100% to 200%, of 314 pixels at 100%.
   IntOp $2 $2 * 4
-  IntOp $2 $2 + 157
+  IntOp $2 $2 + 282
   IntOp $2 $2 / 314
   ${If} $2 < 4
     StrCpy $2 4

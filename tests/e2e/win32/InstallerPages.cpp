@@ -27,8 +27,7 @@ std::wstring Text(HWND window) {
   return text;
 }
 
-// The installer's window and the page it shows, once the page has the
-// control and the window's Next button reads as given.
+// The installer's window and the page it shows.
 struct TPage {
   HWND Window = nullptr;
   HWND Page = nullptr;
@@ -61,6 +60,8 @@ bool Has(HWND page, int control) {
   return child != nullptr && !Text(child).empty();
 }
 
+// The page once it has the control (or the picture) and the window's Next
+// button reads as given.
 TPage FindPage(DWORD processId, int control, const wchar_t* nextText) {
   for (int i = 0; i < kTries; ++i) {
     TBoxSearch search{processId, nullptr};
