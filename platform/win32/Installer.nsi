@@ -131,12 +131,15 @@ Function .onInit
   File "/oname=$PLUGINSDIR\finish-200.bmp" "${PICTURES}\finish-200.bmp"
 FunctionEnd
 
-; The names that a file's version gives, added to OUT as "|name".
+; The names that a file's version gives, added to OUT as "|name"; read to
+; the length the version gives, never past it.
 !macro APPEND_VERSION_NAME INFO NAME OUT
   System::Call 'version::VerQueryValueW(p ${INFO}, w "\StringFileInfo\040904B0\${NAME}", \
-    *p .r1, *i 0) i .r3'
+    *p .r1, *i .r5) i .r3'
   ${If} $3 <> 0
-    System::Call '*$1(&w64 .r3)'
+  ${AndIf} $5 > 0
+  ${AndIf} $5 < 64
+    System::Call '*$1(&w$5 .r3)'
     StrCpy ${OUT} "${OUT}|$3"
   ${EndIf}
 !macroend
@@ -149,6 +152,7 @@ Function IsOwnFile
   Push $2
   Push $3
   Push $4
+  Push $5
   StrCpy $4 ""
   System::Call 'version::GetFileVersionInfoSizeW(w r0, p 0) i .r1'
   ${If} $1 > 0
@@ -165,6 +169,7 @@ Function IsOwnFile
   ${If} $4 == "|Sumvane|Vornhal"
     StrCpy $0 1
   ${EndIf}
+  Pop $5
   Pop $4
   Pop $3
   Pop $2
