@@ -178,8 +178,9 @@ Function IsOwnFile
 FunctionEnd
 
 ; Whether the folder on the stack holds an install of this program, though
-; no Apps entry names it: its program file and any uninstaller there are
-; this program's own. 1 or "" on the stack.
+; no Apps entry names it: its program file and its uninstaller are this
+; program's own (a copy from the zip has no uninstaller, and may stand
+; among another program's files). 1 or "" on the stack.
 Function IsOwnInstall
   Exch $0
   Push $1
@@ -187,7 +188,6 @@ Function IsOwnInstall
   Call IsOwnFile
   Pop $1
   ${If} $1 != ""
-  ${AndIf} ${FileExists} "$0\uninstall.exe"
     Push "$0\uninstall.exe"
     Call IsOwnFile
     Pop $1
