@@ -87,8 +87,9 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"link" && argc == 3) return PrintTarget(argv[2]);
   if (mode == L"setup" && (argc == 4 || argc == 5))
     return RunSetup(argv[2], argv[3], argc == 5 ? argv[4] : L"");
-  if (mode == L"while-running" && argc >= 7) {
-    const std::wstring how = argv[5];
+  const std::wstring how = argc > 5 ? argv[5] : L"";
+  if (mode == L"while-running" && argc >= 7 &&
+      (how == L"silent" || how == L"cancel" || how == L"retry")) {
     const TAnswer answer = how == L"retry"    ? TAnswer::Retry
                            : how == L"cancel" ? TAnswer::Cancel
                                               : TAnswer::Silent;
