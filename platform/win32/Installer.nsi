@@ -64,17 +64,24 @@ Var Note      ; the directory page's line
 
 ; Removes the program file, or says that Sumvane is running (Windows keeps
 ; a running program's file) and offers to try again; Aborts when the user
-; cancels, and at once when silent. Nothing else is removed before this, so
-; that a cancelled removal leaves the install whole.
+; cancels, and when silent. Nothing else is removed before this, so that a
+; cancelled removal leaves the install whole. A file that another program
+; has open only for a moment (a virus scanner, the shell reading its icon)
+; is given two seconds before the question.
 !macro REMOVE_PROGRAM_FUNCTION PREFIX
 Function ${PREFIX}RemoveProgram
   Exch $0
+  Push $1
   ${Do}
-    Delete "$0\sumvane.exe"
-    ${IfNot} ${FileExists} "$0\sumvane.exe"
-      Pop $0
-      Return
-    ${EndIf}
+    ${For} $1 1 8
+      Delete "$0\sumvane.exe"
+      ${IfNot} ${FileExists} "$0\sumvane.exe"
+        Pop $1
+        Pop $0
+        Return
+      ${EndIf}
+      Sleep 250
+    ${Next}
     ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Sumvane is running, so \
       $0\sumvane.exe cannot be removed.$\r$\n$\r$\nClose Sumvane's box and choose Retry, or \
       choose Cancel to leave Sumvane as it is." /SD IDCANCEL IDCANCEL`
