@@ -3,13 +3,15 @@
 // with them as Explorer's Send To does, and prints what its box showed; or
 // prints the program a shortcut starts, as the shell resolves it; or goes
 // through the installer's pages as a user does, typing the folder, and
-// compares the last page's picture with the bitmap given; or runs an
+// compares the last page's picture with the bitmap given; or uninstalls,
+// waiting for the copy the uninstaller leaves running; or runs an
 // installer or uninstaller while the program's box is open, answering
 // through its pages (cancel or retry) or silent.
 //   e2e_installed run PROGRAM FOLDER FILE...
 //   e2e_installed sendto SHORTCUT PROGRAM FILE...
 //   e2e_installed link SHORTCUT
 //   e2e_installed setup INSTALLER FOLDER [PICTURE]
+//   e2e_installed uninstall UNINSTALLER [ARGUMENT...]
 //   e2e_installed while-running PROGRAM FOLDER FILE ANSWER COMMAND [ARGUMENT...]
 // Output is UTF-8: caption, icon, exit code and the clipboard's text while
 // the box was open, one a line, then the box's text; for setup, the folder
@@ -87,6 +89,10 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"link" && argc == 3) return PrintTarget(argv[2]);
   if (mode == L"setup" && (argc == 4 || argc == 5))
     return RunSetup(argv[2], argv[3], argc == 5 ? argv[4] : L"");
+  if (mode == L"uninstall" && argc >= 3) {
+    const std::wstring uninstaller = argv[2];
+    return Uninstall(uninstaller, L"\"" + uninstaller + L"\"" + Arguments(argc - 3, argv + 3));
+  }
   const std::wstring how = argc > 5 ? argv[5] : L"";
   if (mode == L"while-running" && argc >= 7 &&
       (how == L"silent" || how == L"cancel" || how == L"retry")) {
@@ -102,6 +108,7 @@ int wmain(int argc, wchar_t** argv) {
                "       e2e_installed sendto SHORTCUT PROGRAM FILE...\n"
                "       e2e_installed link SHORTCUT\n"
                "       e2e_installed setup INSTALLER FOLDER [PICTURE]\n"
+               "       e2e_installed uninstall UNINSTALLER [ARGUMENT...]\n"
                "       e2e_installed while-running PROGRAM FOLDER FILE silent|cancel|retry "
                "COMMAND [ARGUMENT...]\n");
   return 2;

@@ -270,6 +270,36 @@ int RunSetup(const std::wstring& installer, const std::wstring& folder,
   return Ended(process, 30000) == 0 ? 0 : 1;
 }
 
+int Uninstall(const std::wstring& uninstaller, const std::wstring& commandLine) {
+  const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring line = commandLine;
+  if (job == nullptr ||
+      !CreateProcessW(uninstaller.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                      nullptr, nullptr, &startup, &process)) {
+    std::fprintf(stderr, "the uninstaller did not start\n");
+    return 1;
+  }
+  const bool inJob = AssignProcessToJobObject(job, process.hProcess) != FALSE;
+  ResumeThread(process.hThread);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  // The copy it starts is in the job too; the uninstall is over once no
+  // process of the job is left.
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  bool over = false;
+  for (int i = 0; inJob && i < kTries * 50 && !over; ++i, Sleep(20)) {
+    over = QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting,
+                                     sizeof accounting, nullptr) &&
+           accounting.ActiveProcesses == 0;
+  }
+  CloseHandle(job);
+  if (!over) std::fprintf(stderr, "the uninstall did not end\n");
+  return over ? 0 : 1;
+}
+
 int WhileRunning(const std::wstring& program, const std::wstring& folder,
                  const std::wstring& file, const std::wstring& command,
                  const std::wstring& commandLine, TAnswer answer) {

@@ -12,6 +12,10 @@ namespace e2e::win32 {
 int RunSetup(const std::wstring& installer, const std::wstring& folder,
              const std::wstring& picture);
 
+// Runs the uninstaller as Settings does, and returns once the uninstall
+// has ended: the copy of itself that it starts and leaves running, too.
+int Uninstall(const std::wstring& uninstaller, const std::wstring& commandLine);
+
 // How the user answers an uninstaller that finds the program running:
 // not at all (a silent run), or through its pages and its question.
 enum class TAnswer { Silent, Cancel, Retry };
