@@ -330,8 +330,10 @@ Function DirectoryShow
   IntOp $4 $4 - $2
   IntOp $3 $3 - $6
   IntOp $5 $3 - $7
-  System::Call 'user32::SetWindowPos(p $mui.DirectoryPage.Text, p 0, i 0, i 0, i r8, i r5, \
-    i ${SWP_NOMOVE}|${SWP_NOZORDER}|${SWP_NOACTIVATE})'
+  ${If} $5 > 0
+    System::Call 'user32::SetWindowPos(p $mui.DirectoryPage.Text, p 0, i 0, i 0, i r8, i r5, \
+      i ${SWP_NOMOVE}|${SWP_NOZORDER}|${SWP_NOACTIVATE})'
+  ${EndIf}
   IntOp $6 $6 - 4
   System::Call 'user32::CreateWindowExW(i 0, w "Static", w "", \
     i ${WS_CHILD}|${WS_VISIBLE}|${SS_LEFT}|${SS_NOPREFIX}, i r2, i r3, i r4, i r6, \
@@ -389,29 +391,21 @@ Function FinishShow
 FunctionEnd
 
 ; The copy that the last install put elsewhere goes, through its own
-; uninstaller run from here and waited for; while it runs, the user is asked
-; to close it (silent: the install fails), so that no copy is left behind.
+; uninstaller run from here and waited for. Its program file goes first, as
+; an uninstaller's does: while it runs, the user is asked to close it
+; (silent: the install fails) before anything is changed, whatever the
+; version of that uninstaller.
 Function RemovePrevious
   Call IsPreviousElsewhere
   Pop $0
   ${If} $0 == ""
     Return
   ${EndIf}
-  ${Do}
-    CopyFiles /SILENT "$Previous\uninstall.exe" "$PLUGINSDIR\previous-uninstall.exe"
-    ExecWait '"$PLUGINSDIR\previous-uninstall.exe" /S _?=$Previous'
-    Delete "$PLUGINSDIR\previous-uninstall.exe"
-    ${IfNot} ${FileExists} "$Previous\sumvane.exe"
-      Return
-    ${EndIf}
-    ${If} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Sumvane is running from \
-      $Previous, so that copy cannot be removed.$\r$\n$\r$\nClose Sumvane's box and choose \
-      Retry, or choose Cancel to stop the installation." /SD IDCANCEL IDCANCEL`
-      ${Break}
-    ${EndIf}
-  ${Loop}
-  SetErrorLevel 2
-  Abort "Sumvane is running from $Previous: nothing was installed."
+  Push $Previous
+  Call RemoveProgram
+  CopyFiles /SILENT "$Previous\uninstall.exe" "$PLUGINSDIR\previous-uninstall.exe"
+  ExecWait '"$PLUGINSDIR\previous-uninstall.exe" /S _?=$Previous'
+  Delete "$PLUGINSDIR\previous-uninstall.exe"
 FunctionEnd
 
 Section
