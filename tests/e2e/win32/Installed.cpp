@@ -2,20 +2,29 @@
 // installed program on the files given, or has the shell start a shortcut
 // with them as Explorer's Send To does, and prints what its box showed; or
 // prints the program a shortcut starts, as the shell resolves it; or goes
-// through the installer's pages as a user does, typing the folder.
+// through the installer's pages as a user does, typing the folder, and
+// compares the last page's picture with the bitmap given; or uninstalls,
+// waiting for the copy the uninstaller leaves running; or runs an
+// installer or uninstaller while the program's box is open, answering
+// through its pages (cancel or retry) or silent.
 //   e2e_installed run PROGRAM FOLDER FILE...
 //   e2e_installed sendto SHORTCUT PROGRAM FILE...
 //   e2e_installed link SHORTCUT
-//   e2e_installed setup INSTALLER FOLDER
+//   e2e_installed setup INSTALLER FOLDER [PICTURE]
+//   e2e_installed uninstall UNINSTALLER [ARGUMENT...]
+//   e2e_installed while-running PROGRAM FOLDER FILE ANSWER COMMAND [ARGUMENT...]
 // Output is UTF-8: caption, icon, exit code and the clipboard's text while
-// the box was open, one a line, then the box's text; for setup, the texts
-// of the last page, one a line.
+// the box was open, one a line, then the box's text; for setup, the folder
+// the page offered and its note, the texts of the last page, one a line,
+// and the picture's comparison; for while-running, the question asked and
+// the command's exit code.
 #include <shlobj.h>
 
 #include <cstdio>
 #include <cwchar>
 
 #include "Harness.h"
+#include "InstallerPages.h"
 
 namespace {
 
@@ -63,80 +72,6 @@ int PrintTarget(const std::wstring& shortcut) {
   return 0;
 }
 
-// The installer's window and the page it shows, once the page has the
-// control.
-struct TPage {
-  HWND Window = nullptr;
-  HWND Page = nullptr;
-};
-
-TPage FindPage(DWORD processId, int control, const wchar_t* nextText) {
-  for (int i = 0; i < 600; ++i) {
-    TBoxSearch search{processId, nullptr};
-    EnumWindows(FindBoxOfProcess, reinterpret_cast<LPARAM>(&search));
-    if (search.Box != nullptr) {
-      const HWND page = FindWindowExW(search.Box, nullptr, L"#32770", nullptr);
-      wchar_t text[64] = {};
-      GetDlgItemTextW(search.Box, IDOK, text, 64);
-      if (page != nullptr && (control == 0 || GetDlgItem(page, control) != nullptr) &&
-          (nextText == nullptr || std::wcscmp(text, nextText) == 0))
-        return {search.Box, page};
-    }
-    Sleep(100);
-  }
-  return {};
-}
-
-BOOL CALLBACK PrintStatic(HWND control, LPARAM) {
-  wchar_t className[16] = {};
-  GetClassNameW(control, className, 16);
-  wchar_t text[1024] = {};
-  if (IsWindowVisible(control) && _wcsicmp(className, L"Static") == 0 &&
-      GetWindowTextW(control, text, 1024) > 0)
-    std::printf("%s\n", Utf8(text).c_str());
-  return TRUE;
-}
-
-void Next(const TPage& page) {
-  PostMessageW(page.Window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(page.Window, IDOK)));
-}
-
-// The directory page's edit control, as NSIS numbers it.
-constexpr int kDirectoryEdit = 1019;
-
-int RunSetup(const std::wstring& installer, const std::wstring& folder) {
-  std::wstring line = L"\"" + installer + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(installer.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
-    std::fprintf(stderr, "the installer did not start\n");
-    return 1;
-  }
-  int result = 1;
-  const TPage directory = FindPage(process.dwProcessId, kDirectoryEdit, nullptr);
-  if (directory.Page == nullptr) {
-    std::fprintf(stderr, "the installer showed no directory page\n");
-  } else {
-    SetDlgItemTextW(directory.Page, kDirectoryEdit, folder.c_str());
-    Next(directory);
-    const TPage finish = FindPage(process.dwProcessId, 0, L"&Finish");
-    if (finish.Page == nullptr) {
-      std::fprintf(stderr, "the installer showed no last page\n");
-    } else {
-      EnumChildWindows(finish.Window, PrintStatic, 0);
-      Next(finish);
-      result = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0 ? 0 : 1;
-    }
-  }
-  if (result != 0) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return result;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -152,11 +87,29 @@ int wmain(int argc, wchar_t** argv) {
     return Print(RunShortcut(argv[2], parameters, argv[3]), argv[2]);
   }
   if (mode == L"link" && argc == 3) return PrintTarget(argv[2]);
-  if (mode == L"setup" && argc == 4) return RunSetup(argv[2], argv[3]);
+  if (mode == L"setup" && (argc == 4 || argc == 5))
+    return RunSetup(argv[2], argv[3], argc == 5 ? argv[4] : L"");
+  if (mode == L"uninstall" && argc >= 3) {
+    const std::wstring uninstaller = argv[2];
+    return Uninstall(uninstaller, L"\"" + uninstaller + L"\"" + Arguments(argc - 3, argv + 3));
+  }
+  const std::wstring how = argc > 5 ? argv[5] : L"";
+  if (mode == L"while-running" && argc >= 7 &&
+      (how == L"silent" || how == L"cancel" || how == L"retry")) {
+    const TAnswer answer = how == L"retry"    ? TAnswer::Retry
+                           : how == L"cancel" ? TAnswer::Cancel
+                                              : TAnswer::Silent;
+    const std::wstring command = argv[6];
+    const std::wstring line = L"\"" + command + L"\"" + Arguments(argc - 7, argv + 7);
+    return WhileRunning(argv[2], argv[3], argv[4], command, line, answer);
+  }
   std::fprintf(stderr,
                "usage: e2e_installed run PROGRAM FOLDER FILE...\n"
                "       e2e_installed sendto SHORTCUT PROGRAM FILE...\n"
                "       e2e_installed link SHORTCUT\n"
-               "       e2e_installed setup INSTALLER FOLDER\n");
+               "       e2e_installed setup INSTALLER FOLDER [PICTURE]\n"
+               "       e2e_installed uninstall UNINSTALLER [ARGUMENT...]\n"
+               "       e2e_installed while-running PROGRAM FOLDER FILE silent|cancel|retry "
+               "COMMAND [ARGUMENT...]\n");
   return 2;
 }
