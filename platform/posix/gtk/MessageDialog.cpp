@@ -184,12 +184,29 @@ gboolean TakeFocus(GtkWidget*, GdkEvent*, gpointer) {
 
 gchar* Valid(const char* text) { return g_utf8_make_valid(text, -1); }
 
+// Runs the box until OK, Return, Escape or the window's close button
+// closes it, serving the clipboard while it waits. Not gtk_dialog_run,
+// which makes every box it runs modal.
+void RunUntilClosed(GtkWidget* dialog, unsigned standing) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  const gulong response = g_signal_connect_swapped(dialog, "response", G_CALLBACK(g_main_loop_quit), loop);
+  const gulong unmap = g_signal_connect_swapped(dialog, "unmap", G_CALLBACK(g_main_loop_quit), loop);
+  // The box is destroyed by its shower, after the loop, not by the close
+  // button.
+  const gulong close = g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
+  if ((standing & kDesktopBoxBroughtForward) != 0)
+    gtk_window_present(GTK_WINDOW(dialog));
+  else
+    gtk_widget_show(dialog);
+  g_main_loop_run(loop);
+  for (const gulong handler : {response, unmap, close}) g_signal_handler_disconnect(dialog, handler);
+  g_main_loop_unref(loop);
+}
+
 }  // namespace
 
-// gtk_dialog_run returns on OK, Return, Escape and the window's close
-// button alike, and serves the clipboard while it waits. A box brought
-// forward asks the window manager to raise it and give it the keyboard
-// once, as it appears.
+// A box brought forward asks the window manager to raise it and give it
+// the keyboard once, as it appears.
 void ShowBox(const char* text, const char* caption, TDesktopIcon icon, unsigned standing) noexcept {
   gchar* validCaption = Valid(caption);
   TBox box{nullptr, nullptr, validCaption};
@@ -198,8 +215,7 @@ void ShowBox(const char* text, const char* caption, TDesktopIcon icon, unsigned 
   NewDialog(box, validText, icon, standing);
   g_free(validText);
   g_signal_connect(box.Dialog, "focus-in-event", G_CALLBACK(TakeFocus), nullptr);
-  if ((standing & kDesktopBoxBroughtForward) != 0) gtk_window_present(GTK_WINDOW(box.Dialog));
-  gtk_dialog_run(GTK_DIALOG(box.Dialog));
+  RunUntilClosed(box.Dialog, standing);
   gtk_widget_destroy(box.Dialog);
   Settle();  // the display sees the box go before the process moves on
 }
