@@ -44,11 +44,18 @@ void SelectionMoved(GtkTextBuffer* buffer, GtkTextIter*, GtkTextMark* mark, gpoi
   gtk_target_table_free(targets, count);
 }
 
-// The view hands its buffer PRIMARY when it is realized; it is taken back.
+// The view hands its buffer PRIMARY when it is realized, which is taken
+// back, and takes it from the buffer again when unrealized, which is given
+// back first, so that the two stay even.
 void TakePrimary(GtkWidget* view, gpointer) {
   gtk_text_buffer_remove_selection_clipboard(
       gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)),
       gtk_widget_get_clipboard(view, GDK_SELECTION_PRIMARY));
+}
+
+void GivePrimaryBack(GtkWidget* view, gpointer) {
+  gtk_text_buffer_add_selection_clipboard(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)),
+                                          gtk_widget_get_clipboard(view, GDK_SELECTION_PRIMARY));
 }
 
 }  // namespace
@@ -106,6 +113,7 @@ void CopyFromBox(GtkTextView* view, const char* caption) {
 
 void ServeSelection(GtkTextView* view) {
   g_signal_connect_after(view, "realize", G_CALLBACK(TakePrimary), nullptr);
+  g_signal_connect(view, "unrealize", G_CALLBACK(GivePrimaryBack), nullptr);
   g_signal_connect(gtk_text_view_get_buffer(view), "mark-set", G_CALLBACK(SelectionMoved), view);
 }
 
