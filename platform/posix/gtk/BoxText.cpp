@@ -25,7 +25,7 @@ void LosePrimary(GtkClipboard*, gpointer) {}
 
 // As the buffer does for itself: PRIMARY is the view's while it has a
 // selection, and given up when the selection goes.
-void SelectionMoved(GtkTextBuffer* buffer, GtkTextIter*, GtkTextMark* mark, gpointer view) {
+void SelectionMoved(GtkTextBuffer* buffer, GtkTextIter*, const GtkTextMark* mark, gpointer view) {
   if (mark != gtk_text_buffer_get_insert(buffer) &&
       mark != gtk_text_buffer_get_selection_bound(buffer))
     return;

@@ -148,11 +148,10 @@ void MarkWordBreaks(GtkTextBuffer* buffer, const std::vector<TWordBreak>& breaks
 // The character's class in the bidirectional algorithm. Pango marks the
 // call deprecated in favour of FriBidi's, which it wraps; the module
 // links no FriBidi of its own.
-PangoBidiType BidiType(gunichar character) {
-  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  return pango_bidi_type_for_unichar(character);
-  G_GNUC_END_IGNORE_DEPRECATIONS
-}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+PangoBidiType BidiType(gunichar character) { return pango_bidi_type_for_unichar(character); }
+#pragma GCC diagnostic pop
 
 // Whether the line's first letter is written right to left, as in a
 // Hebrew or Arabic name at the start of its line.
