@@ -44,20 +44,19 @@ const char* IconName(TDesktopIcon icon) {
   return nullptr;
 }
 
+void DropLabels(gpointer labels) { g_list_free_full(static_cast<GList*>(labels), g_object_unref); }
+
 // The dialog's own labels stay empty; the text goes into the pane instead.
-// They leave the box, so that a screen reader meets no empty text; the
-// dialog keeps them, as it still refers to them.
+// They leave the box, so that a screen reader meets no empty text, and
+// the dialog holds them until it goes, as it still refers to them.
 GtkWidget* PutText(GtkMessageDialog* dialog, const char* text) {
   GtkWidget* area = gtk_message_dialog_get_message_area(dialog);
-  GList* children = gtk_container_get_children(GTK_CONTAINER(area));
-  g_object_set_data_full(G_OBJECT(dialog), "sumvane-unused-labels",
-                         g_list_copy_deep(children, [](gconstpointer label, gpointer) {
-                           return g_object_ref(const_cast<gpointer>(label));
-                         }, nullptr),
-                         [](gpointer labels) { g_list_free_full(static_cast<GList*>(labels), g_object_unref); });
-  for (GList* child = children; child != nullptr; child = child->next)
-    gtk_container_remove(GTK_CONTAINER(area), GTK_WIDGET(child->data));
-  g_list_free(children);
+  GList* labels = gtk_container_get_children(GTK_CONTAINER(area));
+  for (GList* label = labels; label != nullptr; label = label->next) {
+    g_object_ref(label->data);
+    gtk_container_remove(GTK_CONTAINER(area), GTK_WIDGET(label->data));
+  }
+  g_object_set_data_full(G_OBJECT(dialog), "sumvane-labels", labels, DropLabels);
   GtkWidget* pane = TextPane(area, text);
   gtk_box_pack_start(GTK_BOX(area), pane, TRUE, TRUE, 0);
   gtk_widget_show_all(pane);
