@@ -41,12 +41,22 @@ TDesktopIcon IconOf(UINT type) {
   }
 }
 
+// As Windows places a box: only a system-modal one stays above other
+// windows; a task-modal one is modal to the program alone, and
+// MB_SETFOREGROUND brings the box forward as it appears, no more.
+unsigned StandingOf(UINT type) {
+  unsigned standing = 0;
+  if ((type & MB_SYSTEMMODAL) != 0) standing |= kDesktopBoxModal | kDesktopBoxKeptAbove;
+  if ((type & MB_TASKMODAL) != 0) standing |= kDesktopBoxModal;
+  if ((type & MB_SETFOREGROUND) != 0) standing |= kDesktopBoxBroughtForward;
+  return standing;
+}
+
 void ShowOnDesktop(const TDesktopModule& desktop, const std::string& text,
                    const std::string& caption, UINT type) {
   std::string lines = Lines(text);
   while (!lines.empty() && lines.back() == '\n') lines.pop_back();
-  const bool keepAbove = (type & (MB_SYSTEMMODAL | MB_TASKMODAL | MB_SETFOREGROUND)) != 0;
-  desktop.ShowBox(lines.c_str(), caption.c_str(), IconOf(type), keepAbove);
+  desktop.ShowBox(lines.c_str(), caption.c_str(), IconOf(type), StandingOf(type));
 }
 
 int ShowBox(const std::string& text, const std::string& caption, UINT type) {

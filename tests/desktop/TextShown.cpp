@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   const TDesktopModule* desktop = entry();
   if (desktop == nullptr || !desktop->Open(nullptr, 0)) return 1;
   g_timeout_add(300, AwaitLayout, nullptr);
-  desktop->ShowBox(argv[2], "Sumvane by Vornhal", kDesktopIconInformation, false);
+  desktop->ShowBox(argv[2], "Sumvane by Vornhal", kDesktopIconInformation, 0);
   PrintLaidOut();
   return 0;
 }

@@ -106,7 +106,8 @@ inline constexpr char kAboutText[] =
 #else
 inline constexpr char kAboutText[] =
     "This program calculates, shows and compares MD5 hashes of one or many files.\n"
-    "Select files (not directories) in a file manager, choose Compare MD5 digests.\n"
+    "Select files (not directories) in a file manager and choose Compare MD5 digests,\n"
+    "in Caja from its Caja-Actions submenu, in Thunar as Send To > Sumvane.\n"
     "\n"
     "It is handy if you need to quickly compare a few files.\n"
     "Max size limit per one file is 50 MiB. Unicode names are supported.\n"

@@ -7,6 +7,8 @@ namespace desktop {
 TLineLayout::TLineLayout(GtkWidget* widget)
     : FLayout(gtk_widget_create_pango_layout(widget, nullptr)), FMonoFont(nullptr),
       FCharWidth(0), FLineHeight(0) {
+  // Measured left to right, as the box shows every line.
+  pango_layout_set_auto_dir(FLayout, FALSE);
   PangoContext* context = pango_layout_get_context(FLayout);
   const PangoFontDescription* bodyFont = pango_context_get_font_description(context);
   FMonoFont = pango_font_description_copy(bodyFont);

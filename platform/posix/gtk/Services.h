@@ -10,7 +10,7 @@
 namespace desktop {
 
 bool OpenDisplay(const int* callers, std::size_t count) noexcept;
-void ShowBox(const char* text, const char* caption, TDesktopIcon icon, bool keepAbove) noexcept;
+void ShowBox(const char* text, const char* caption, TDesktopIcon icon, unsigned standing) noexcept;
 bool SetClipboardText(const char* text, std::size_t length) noexcept;
 // The caller's descriptors, which the child that keeps the text closes.
 void LeaveToCaller(const int* callers, std::size_t count) noexcept;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "BoxText.h"
 #include "LineLayout.h"
 #include "TextLines.h"
 
@@ -17,6 +18,8 @@ constexpr int kWrapCharacters = 80;
 // Room the view keeps beside its text for the cursor, and a pixel to spare
 // for the mark of a break inside a word.
 constexpr int kCursorSpace = 2;  // pixels
+// The text's margin, inside which its focus frame is drawn.
+constexpr int kFocusSpace = 3;  // pixels
 // What stands before a name in the report.
 constexpr char kNameIndent[] = "      ";
 
@@ -142,6 +145,47 @@ void MarkWordBreaks(GtkTextBuffer* buffer, const std::vector<TWordBreak>& breaks
   g_object_unref(mark);
 }
 
+// The character's class in the bidirectional algorithm. Pango marks the
+// call deprecated in favour of FriBidi's, which it wraps; the module
+// links no FriBidi of its own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+PangoBidiType BidiType(gunichar character) { return pango_bidi_type_for_unichar(character); }
+#pragma GCC diagnostic pop
+
+// Whether the line's first letter is written right to left, as in a
+// Hebrew or Arabic name at the start of its line.
+bool StartsRightToLeft(const TLine& line) {
+  for (const char* at = line.Start; at < line.Start + line.Length; at = g_utf8_next_char(at)) {
+    switch (BidiType(g_utf8_get_char(at))) {
+      case PANGO_BIDI_TYPE_L:
+        return false;
+      case PANGO_BIDI_TYPE_R:
+      case PANGO_BIDI_TYPE_AL:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+// Every line of the box reads left to right, as on Windows, and a name
+// written right to left keeps its own order in its place. GTK 3's text
+// view gives each line the direction of its first letter and has no
+// setting against it, so such a line starts with a left-to-right mark: a
+// character of no width that its layout needs and nothing gives out
+// (BoxText.h).
+void MarkDirections(GtkTextBuffer* buffer, const std::vector<TLine>& lines) {
+  GtkTextTag* tag = LayoutMarkTag(buffer);
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (!StartsRightToLeft(lines[at])) continue;
+    GtkTextIter start;
+    gtk_text_buffer_get_iter_at_line(buffer, &start, static_cast<gint>(at));
+    gtk_text_buffer_insert_with_tags(buffer, &start, "\u200E", -1, tag, nullptr);
+  }
+}
+
 // A read-only text view, not a label: a label lays its text out again and
 // again as the box sizes itself, which grows with the square of its length,
 // while a text view lays out a long report at once. Selectable and copyable
@@ -151,22 +195,32 @@ GtkWidget* TextView(const char* text, const std::vector<TLine>& lines, const TTe
   GtkTextBuffer* buffer = gtk_text_buffer_new(nullptr);
   PutLines(buffer, text, lines);
   MarkWordBreaks(buffer, size.WordBreaks);
+  MarkDirections(buffer, lines);
   GtkWidget* view = gtk_text_view_new_with_buffer(buffer);
   g_object_unref(buffer);
   GtkTextView* textView = GTK_TEXT_VIEW(view);
   gtk_text_view_set_editable(textView, FALSE);
   gtk_text_view_set_cursor_visible(textView, FALSE);
   gtk_text_view_set_wrap_mode(textView, GTK_WRAP_WORD_CHAR);
+  // Room for the focus frame, clear of the text.
+  gtk_text_view_set_left_margin(textView, kFocusSpace);
+  gtk_text_view_set_right_margin(textView, kFocusSpace);
+  gtk_text_view_set_top_margin(textView, kFocusSpace);
+  gtk_text_view_set_bottom_margin(textView, kFocusSpace);
   // A negative indent indents every line of a paragraph but its first.
   gtk_text_view_set_indent(textView, -size.Indent);
   gtk_widget_set_size_request(view,
                               size.Width + gtk_text_view_get_left_margin(textView) +
                                   gtk_text_view_get_right_margin(textView) + kCursorSpace,
                               -1);
-  // The box's own background, as a label has, not an entry's.
+  // The box's own background, as a label has, not an entry's; a frame
+  // inside the text while it has the keyboard.
   GtkCssProvider* css = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(css, "textview, textview text { background: none; }", -1,
-                                  nullptr);
+  gtk_css_provider_load_from_data(css,
+                                  "textview, textview text { background: none; }\n"
+                                  "textview:focus text { box-shadow: inset 0 0 0 1px"
+                                  " alpha(currentColor, 0.6); }",
+                                  -1, nullptr);
   GtkStyleContext* style = gtk_widget_get_style_context(view);
   gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(css),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
