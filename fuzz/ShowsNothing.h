@@ -1,12 +1,28 @@
-// The fuzzers' own list of the characters a shown name never holds as
-// they are, written from Unicode's list apart from the program's table.
+// The fuzzers' own reading of shown names: the characters a shown name
+// never holds as they are, written from Unicode's list apart from the
+// program's table, and the digits of an escape.
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace fuzz {
+
+// The value of `digits` hexadecimal digits at points[at], or aborts.
+inline char32_t Hex(const std::vector<char32_t>& points, std::size_t at, std::size_t digits) {
+  if (at + digits > points.size()) std::abort();
+  char32_t value = 0;
+  for (std::size_t i = at; i < at + digits; ++i) {
+    const char32_t d = points[i];
+    if (d >= '0' && d <= '9') value = value * 16 + (d - '0');
+    else if (d >= 'A' && d <= 'F') value = value * 16 + (d - 'A' + 10);
+    else std::abort();
+  }
+  return value;
+}
+
 
 // Unicode's default-ignorable code points, bidirectional formatting
 // characters among them, less the joiners and the variation selectors.

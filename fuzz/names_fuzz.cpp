@@ -47,19 +47,6 @@ bool MisleadsTheReader(char32_t c) {
          (c >= 0xDC80 && c <= 0xDCFF) || fuzz::ShowsNothing(c);
 }
 
-// The value of `digits` hexadecimal digits at points[at], or aborts.
-char32_t Hex(const std::vector<char32_t>& points, std::size_t at, std::size_t digits) {
-  if (at + digits > points.size()) std::abort();
-  char32_t value = 0;
-  for (std::size_t i = at; i < at + digits; ++i) {
-    const char32_t d = points[i];
-    if (d >= '0' && d <= '9') value = value * 16 + (d - '0');
-    else if (d >= 'A' && d <= 'F') value = value * 16 + (d - 'A' + 10);
-    else std::abort();
-  }
-  return value;
-}
-
 // The bytes a reader takes a shown name for: \\, \n and \r, \xHH a
 // byte, \uHHHH and \UHHHHHHHH a character in UTF-8, anything else itself;
 // a backslash that begins no escape aborts.
@@ -76,9 +63,9 @@ std::string ReadBack(const std::u16string& shown) {
     if (kind == U'\\') bytes += '\\';
     else if (kind == U'n') bytes += '\n';
     else if (kind == U'r') bytes += '\r';
-    else if (kind == U'x') bytes += static_cast<char>(Hex(points, i + 1, 2)), i += 2;
-    else if (kind == U'u') os::posix::AppendUtf8(bytes, Hex(points, i + 1, 4)), i += 4;
-    else if (kind == U'U') os::posix::AppendUtf8(bytes, Hex(points, i + 1, 8)), i += 8;
+    else if (kind == U'x') bytes += static_cast<char>(fuzz::Hex(points, i + 1, 2)), i += 2;
+    else if (kind == U'u') os::posix::AppendUtf8(bytes, fuzz::Hex(points, i + 1, 4)), i += 4;
+    else if (kind == U'U') os::posix::AppendUtf8(bytes, fuzz::Hex(points, i + 1, 8)), i += 8;
     else std::abort();
   }
   return bytes;

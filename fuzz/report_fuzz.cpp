@@ -21,6 +21,7 @@
 #include "driver/Report.h"
 #include "driver/ReportNames.h"
 #include "fuzz/ShowsNothing.h"
+#include "platform/Utf16.h"
 
 namespace {
 
@@ -74,27 +75,6 @@ bool IsControl(char32_t c) {
 // The lone surrogates that stand for the bytes of a name that are not UTF-8.
 bool IsByte(char32_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
-// The value of `digits` hexadecimal digits at points[at], or aborts.
-char32_t Hex(const std::vector<char32_t>& points, std::size_t at, std::size_t digits) {
-  if (at + digits > points.size()) std::abort();
-  char32_t value = 0;
-  for (std::size_t i = at; i < at + digits; ++i) {
-    const char32_t d = points[i];
-    if (d >= '0' && d <= '9') value = value * 16 + (d - '0');
-    else if (d >= 'A' && d <= 'F') value = value * 16 + (d - 'A' + 10);
-    else std::abort();
-  }
-  return value;
-}
-
-void AppendCharacter(std::u16string& text, char32_t c) {
-  if (c <= 0xFFFF) {
-    text += static_cast<char16_t>(c);
-  } else {
-    text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-    text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-  }
-}
 
 // The name a reader takes a shown one for: \\, \n and \r, \xHH an ASCII
 // character or a byte that is not UTF-8, \uHHHH and \UHHHHHHHH a
@@ -106,7 +86,7 @@ std::u16string ReadBack(const std::u16string& shown) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (IsControl(points[i]) || IsByte(points[i]) || fuzz::ShowsNothing(points[i])) std::abort();
     if (points[i] != U'\\') {
-      AppendCharacter(name, points[i]);
+      own::AppendUtf16(name, points[i]);
       continue;
     }
     if (++i == points.size()) std::abort();
@@ -115,11 +95,11 @@ std::u16string ReadBack(const std::u16string& shown) {
     else if (kind == U'n') name += u'\n';
     else if (kind == U'r') name += u'\r';
     else if (kind == U'x') {
-      const char32_t byte = Hex(points, i + 1, 2);
+      const char32_t byte = fuzz::Hex(points, i + 1, 2);
       name += static_cast<char16_t>(byte < 0x80 ? byte : 0xDC00 + byte);
       i += 2;
-    } else if (kind == U'u') AppendCharacter(name, Hex(points, i + 1, 4)), i += 4;
-    else if (kind == U'U') AppendCharacter(name, Hex(points, i + 1, 8)), i += 8;
+    } else if (kind == U'u') own::AppendUtf16(name, fuzz::Hex(points, i + 1, 4)), i += 4;
+    else if (kind == U'U') own::AppendUtf16(name, fuzz::Hex(points, i + 1, 8)), i += 8;
     else std::abort();
   }
   return name;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "../Utf16.h"
+
 namespace os::posix {
 namespace {
 
@@ -82,13 +84,7 @@ std::u16string BytesToWide(const char* bytes, std::size_t length) {
       ++i;
       continue;
     }
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      wide += static_cast<char16_t>(0xD800 + (c >> 10));
-      wide += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    } else {
-      wide += static_cast<char16_t>(c);
-    }
+    own::AppendUtf16(wide, c);
     i += n;
   }
   return wide;

@@ -11,19 +11,13 @@
 
 #include "platform/OsApi.h"
 #include "platform/RtlStrings.h"
+#include "platform/Utf16.h"
 
 namespace {
 
 std::u16string Utf16(const std::u32string& text) {
   std::u16string out;
-  for (const char32_t c : text) {
-    if (c < 0x10000) {
-      out += static_cast<char16_t>(c);
-    } else {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    }
-  }
+  for (const char32_t c : text) own::AppendUtf16(out, c);
   return out;
 }
 
