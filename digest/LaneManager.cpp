@@ -11,7 +11,7 @@
 #include "FileReader.h"
 #include "MD5Kernels.h"
 #include "OneState.h"
-#include "ReadAhead.h"
+#include "ReadAheadPolicy.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The digests of many files at once in one thread: the streams of a batch
 // of files side by side in the lanes of the many-message kernel for its
-// size (LanesKernelFor), a
-// lane refilled from the next file as soon as its stream's digest is taken.
+// size (LanesKernelFor), a lane refilled from the next file as soon as its
+// stream's digest is taken.
 #pragma once
 
 #include <span>
@@ -11,11 +11,12 @@
 #include "MD5.h"
 
 // Fills digests[i] with the digest of the file names[i], each file read
-// through TFileReader as DigestOfFile reads it; foundAttributes[i] are those
-// of the name's lookup just before (0 when it found nothing), handed to its
-// open. One whose stamp leaves its lane's reading in doubt is read again
-// after the lanes, alone. When files fail, raises what DigestOfFile raises
-// for the first of them in the order given; the files after it may be left
+// through TFileReader (DigestOfReading's reading, one file at a time);
+// foundAttributes[i] are those of the name's lookup just before (0 when it
+// found nothing), handed to its open. The files whose stamps leave their
+// readings in doubt are read again after the lanes, side by side. When
+// files fail, raises what reading them one at a time would raise for the
+// first of them in the order given; the files after it may be left
 // undigested. At most one lane's worth of files is open at a time, fewer
 // where descriptors run out.
 void DigestFiles(std::span<const std::u16string> names,

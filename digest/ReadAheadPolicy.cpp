@@ -1,4 +1,4 @@
-#include "ReadAhead.h"
+#include "ReadAheadPolicy.h"
 
 #include <algorithm>
 
