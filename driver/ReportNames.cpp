@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "../platform/FileNames.h"
@@ -31,10 +32,10 @@ std::u16string FullPath(const std::u16string& path) {
   return full;
 }
 
-TPlace PlaceOf(const std::u16string& path) {
+TPlace PlaceOf(const std::u16string& path, std::u16string name) {
   const char16_t separator = own::PathSeparator();
   const std::u16string full = FullPath(path);
-  TPlace place{{}, {}, os::ExtractFileName(path)};
+  TPlace place{{}, {}, std::move(name)};
   std::size_t at = 0;
   while (at < full.size() && full[at] == separator) place.Root += full[at++];
   const std::size_t folderEnd = full.find_last_of(separator);
@@ -58,9 +59,10 @@ std::u16string PlaceText(const TPlace& place, std::size_t depth) {
 
 // What two texts that look alike have in common: canonical decomposition,
 // and U+0020 for every space of another width. A text the system cannot
-// normalize is its own.
+// normalize is its own, and so is one of ASCII alone, which neither
+// changes: most names are, and the system is not asked for them.
 std::u16string LookKey(const std::u16string& text) {
-  if (text.empty()) return text;
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return text;
   const int length = static_cast<int>(text.size());
   const int needed = os::NormalizeString(os::NormalizationD, text.data(), length, nullptr, 0);
   if (needed <= 0) return text;
@@ -108,16 +110,28 @@ TDiffering DifferingPart(const std::vector<const std::u16string*>& texts) {
 }
 
 struct TShown {
-  TPlace Place;
+  const std::u16string* Path;
+  std::u16string Name;
+  // Its folders, found only once its name shows as another's does: most
+  // names never need them, and finding them asks for the full path.
+  std::optional<TPlace> Folders;
   std::size_t Depth = 0;
   std::u16string Text;   // the name with its folders, unescaped
   std::u16string Shown;  // as the report shows it
+
+  const TPlace& Place() {
+    if (!Folders) Folders = PlaceOf(*Path, Name);
+    return *Folders;
+  }
 };
+
+// Groups the names' places by a key; the order of the groups is no one's.
+using TGroups = std::unordered_map<std::u16string, std::vector<std::size_t>>;
 
 // Each text as it shows, the part in which it differs from a text of the
 // same look escaped.
 void ShowTexts(std::vector<TShown>& names) {
-  std::map<std::u16string, std::vector<std::size_t>> byLook;
+  TGroups byLook;
   for (std::size_t i = 0; i < names.size(); ++i) byLook[LookKey(names[i].Text)].push_back(i);
   for (auto& [key, members] : byLook) {
     std::vector<const std::u16string*> texts;
@@ -136,19 +150,22 @@ void ShowTexts(std::vector<TShown>& names) {
 // One folder more for every entry that shows as another does, unless both
 // are the same path; false when no entry could take one.
 bool ShowMoreFolders(std::vector<TShown>& names) {
-  std::map<std::u16string, std::vector<std::size_t>> byShown;
+  TGroups byShown;
   for (std::size_t i = 0; i < names.size(); ++i) byShown[names[i].Shown].push_back(i);
   bool deeper = false;
   for (const auto& [shown, members] : byShown) {
-    const TPlace& first = names[members.front()].Place;
+    if (members.size() == 1) continue;
+    const TPlace& first = names[members.front()].Place();
     const std::u16string whole = PlaceText(first, first.Folders.size());
     const bool apart = std::any_of(members.begin(), members.end(), [&](std::size_t i) {
-      return PlaceText(names[i].Place, names[i].Place.Folders.size()) != whole;
+      const TPlace& place = names[i].Place();
+      return PlaceText(place, place.Folders.size()) != whole;
     });
     if (!apart) continue;
     for (const std::size_t i : members) {
-      if (names[i].Depth == names[i].Place.Folders.size()) continue;
-      names[i].Text = PlaceText(names[i].Place, ++names[i].Depth);
+      const TPlace& place = names[i].Place();
+      if (names[i].Depth == place.Folders.size()) continue;
+      names[i].Text = PlaceText(place, ++names[i].Depth);
       deeper = true;
     }
   }
@@ -161,9 +178,8 @@ std::vector<std::u16string> ReportNames(const std::vector<TEntry>& entries) {
   std::vector<TShown> names;
   names.reserve(entries.size());
   for (const TEntry& entry : entries) {
-    TShown name{PlaceOf(entry.Path), 0, {}, {}};
-    name.Text = name.Place.Name;
-    names.push_back(std::move(name));
+    std::u16string name = os::ExtractFileName(entry.Path);
+    names.push_back({&entry.Path, name, std::nullopt, 0, name, {}});
   }
   do ShowTexts(names);
   while (ShowMoreFolders(names));
