@@ -43,9 +43,10 @@ class TFileReader {
   // After a first read that found the file cached, one of kMapFrom bytes
   // or more still to be read: the whole file as a view of Size() bytes,
   // which the caller digests in place of reading on, or null where the
-  // platform maps none or finds that a view would not pay (read on then). Once the view is digested, whole
-  // and under GuardMappedReads, EndMapped checks the stamp as the last read
-  // does, and the file has been read whole.
+  // platform maps none or finds that a view would not pay (read on then).
+  // Once the view is digested, whole and under GuardMappedReads, EndMapped
+  // checks the stamp as the last read does, and the file has been read
+  // whole.
   const std::uint8_t* MapWhole();
   void EndMapped();
   std::uint64_t Size() const { return FSize; }

@@ -147,7 +147,7 @@ class TLaneManager {
   // One kernel call over the blocks every busy lane has; too few streams
   // and no file waiting, each goes through the single-stream kernel alone.
   void Compress() {
-    if (!LanesOutrunOne(FKernel, FBusy) && FNextFile == FNames.size()) {
+    if (FNextFile == FNames.size() && !LanesOutrunOne(FKernel, FBusy)) {
       for (std::size_t i = 0; i < FKernel.Lanes; ++i)
         if (FLanes[i].Phase != TPhase::Idle) CompressAlone(i);
       return;

@@ -25,13 +25,6 @@ std::int64_t SettledAfter(const own::FILE_OPENED& opened, std::int64_t end) {
   return at;
 }
 
-// The second reading looks the file up afresh, by name.
-void ConfirmReading(const std::u16string& name, const TDoubt& doubt, const TDigest& digest) {
-  TFileReader reader(name);
-  CheckSecondOpen(reader, doubt);
-  CheckSecondDigest(reader, digest, DigestOfReading(reader));
-}
-
 }  // namespace
 
 // The open told the kind of the file system and whether writers were kept
@@ -76,10 +69,4 @@ void CheckSecondOpen(const TFileReader& reader, const TDoubt& doubt) {
 
 void CheckSecondDigest(const TFileReader& reader, const TDigest& first, const TDigest& second) {
   if (second != first) reader.RaiseChanged();
-}
-
-void ConfirmDoubts(std::vector<TDoubt> doubts, std::span<const std::u16string> names,
-                   std::span<const TDigest> digests, std::size_t before) {
-  const std::vector<TDoubt> settled = SettledDoubts(std::move(doubts), before);
-  for (const TDoubt& doubt : settled) ConfirmReading(names[doubt.File], doubt, digests[doubt.File]);
 }

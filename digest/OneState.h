@@ -9,14 +9,13 @@
 // Once a write would show in the stamp, the file is read again, and the
 // first digest is taken only when the second reading finds the same stamp
 // and the same digest: no write during that reading can keep the stamp.
-// Both the one-file path and the lanes take their readings through here;
-// the lanes make their second readings side by side too.
+// The lanes take their readings through here, their second readings side
+// by side too, and so does the tests' reference of one file at a time.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "FileReader.h"
@@ -47,9 +46,3 @@ void CheckSecondOpen(const TFileReader& reader, const TDoubt& doubt);
 // After the second reading's last read: raises EFReadError where it gave
 // another digest than the first.
 void CheckSecondDigest(const TFileReader& reader, const TDigest& first, const TDigest& second);
-
-// The settled doubts' files read again one after the other, in the order
-// of the names, raising for the first whose second reading fails a check;
-// digests holds the first readings' digests.
-void ConfirmDoubts(std::vector<TDoubt> doubts, std::span<const std::u16string> names,
-                   std::span<const TDigest> digests, std::size_t before);

@@ -66,7 +66,7 @@ class TRing {
     FSqesBytes = params.sq_entries * sizeof(io_uring_sqe);
     if ((params.features & kNeeded) != kNeeded) return Close();
     FRing = FSys.Mmap(nullptr, FRingBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, FFd,
-                 IORING_OFF_SQ_RING);
+                      IORING_OFF_SQ_RING);
     void* sqes = FSys.Mmap(nullptr, FSqesBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
                            FFd, IORING_OFF_SQES);
     if (FRing == MAP_FAILED || sqes == MAP_FAILED) {
@@ -149,6 +149,9 @@ void DropStartReadRing() { gRing.reset(); }
 
 bool QueueStartRead(int fd, std::uint64_t size) { return Ring().Queue(fd, size); }
 
-void SubmitStartReads() { Ring().Submit(); }
+// Nothing queued, no ring: a run whose files all went by the hint makes none.
+void SubmitStartReads() {
+  if (gRing) gRing->Submit();
+}
 
 }  // namespace os::posix

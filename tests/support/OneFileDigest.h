@@ -22,6 +22,12 @@ inline TDigest DigestOfFile(std::u16string fileName) {
     digest = DigestOfReading(reader);
     doubt = DoubtAfterReading(reader, 0);
   }
-  if (doubt) ConfirmDoubts({*doubt}, {&fileName, 1}, {&digest, 1}, 1);
+  if (!doubt) return digest;
+  // The second reading looks the file up afresh, by name.
+  for (const TDoubt& settled : SettledDoubts({*doubt}, 1)) {
+    TFileReader reader(fileName);
+    CheckSecondOpen(reader, settled);
+    CheckSecondDigest(reader, digest, DigestOfReading(reader));
+  }
   return digest;
 }
