@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../OsApi.h"
+#include "SystemLibraries.h"
 #include "Win32.h"
 
 namespace os {
@@ -12,19 +13,9 @@ namespace {
 
 using TNormalizeString = int(WINAPI*)(int, const wchar_t*, int, wchar_t*, int);
 
-// From the system folder by its full path, never a DLL of the same name
-// beside the program.
-::HMODULE SystemLibrary(const wchar_t* name) {
-  wchar_t folder[MAX_PATH];
-  const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return nullptr;
-  const std::wstring path = std::wstring(folder, length) + L"\\" + name;
-  return ::LoadLibraryW(path.c_str());
-}
-
 TNormalizeString FindNormalizeString() {
   for (const ::HMODULE library : {::GetModuleHandleW(L"kernel32.dll"),
-                                  SystemLibrary(L"normaliz.dll")}) {
+                                  win32::LoadSystemLibrary(L"normaliz.dll")}) {
     if (library == nullptr) continue;
     if (const FARPROC found = ::GetProcAddress(library, "NormalizeString"))
       return reinterpret_cast<TNormalizeString>(reinterpret_cast<void*>(found));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "SystemLibraries.h"
 #include "Win32.h"
 // After <windows.h>, which it builds on.
 #include <richedit.h>
@@ -41,12 +42,7 @@ constexpr int kButtonHeightDlu = 14;
 // that shows the system's box never loads it.
 class TRichEditLibrary {
  public:
-  TRichEditLibrary() {
-    wchar_t folder[MAX_PATH];
-    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return;
-    FModule = ::LoadLibraryW((std::wstring(folder, length) + L"\\riched20.dll").c_str());
-  }
+  TRichEditLibrary() : FModule(LoadSystemLibrary(L"riched20.dll")) {}
   TRichEditLibrary(const TRichEditLibrary&) = delete;
   TRichEditLibrary& operator=(const TRichEditLibrary&) = delete;
   ~TRichEditLibrary() {
