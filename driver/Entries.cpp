@@ -1,7 +1,7 @@
 #include "Entries.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cstdint>
 
 #include "../digest/FileReader.h"
 #include "../digest/LaneManager.h"
@@ -55,17 +55,35 @@ std::vector<TEntry> ClassifyEntries(std::vector<std::u16string> files) {
   return entries;
 }
 
+// The first eight bytes of an entry text, zero-padded, in an integer that
+// orders as the bytes do.
+std::uint64_t TextPrefix(const std::string& text) {
+  std::uint64_t prefix = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  return prefix;
+}
+
 // The places are sorted and each entry then moved once: an entry is two
 // strings, a place one word, and a sort moves what it sorts many times over.
+// Each place carries its text's first bytes, which nearly always decide:
+// the texts themselves lie each in its own allocation, a cache miss away.
 void SortEntries(std::vector<TEntry>& entries) {
-  std::vector<std::size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  // std::string compares its characters as unsigned bytes.
-  std::stable_sort(order.begin(), order.end(), [&entries](std::size_t a, std::size_t b) {
-    return entries[a].Text < entries[b].Text;
+  struct TPlace {
+    std::uint64_t Prefix;
+    std::size_t Index;
+  };
+  std::vector<TPlace> order(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) order[i] = {TextPrefix(entries[i].Text), i};
+  // std::string compares its characters as unsigned bytes; equal texts keep
+  // their order by their indexes.
+  std::sort(order.begin(), order.end(), [&entries](const TPlace& a, const TPlace& b) {
+    if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
+    const int texts = entries[a.Index].Text.compare(entries[b.Index].Text);
+    return texts != 0 ? texts < 0 : a.Index < b.Index;
   });
   std::vector<TEntry> sorted;
   sorted.reserve(entries.size());
-  for (const std::size_t i : order) sorted.push_back(std::move(entries[i]));
+  for (const TPlace& place : order) sorted.push_back(std::move(entries[place.Index]));
   entries = std::move(sorted);
 }

@@ -1,21 +1,30 @@
 #include "Report.h"
 
+#include <algorithm>
+
 #include "../platform/RtlStrings.h"
 #include "ReportNames.h"
 
 namespace {
 
-void AppendDigestLines(TReport& report, const std::u16string& digest,
+// ASCII text widened in place: a report's every line has a number and most
+// a digest, each a temporary string otherwise.
+void AppendAscii(std::u16string& text, const std::string& ascii) {
+  text.append(ascii.begin(), ascii.end());
+}
+
+void AppendDigestLines(TReport& report, const std::string& digest,
                        const std::u16string& name) {
-  report.Text += digest;
+  AppendAscii(report.Text, digest);
   report.Text += u"\n      ";
   report.Text += name;
   if (!report.PrevDigest.empty()) {
-    const bool equal = report.PrevDigest == digest;
+    const bool equal = std::equal(digest.begin(), digest.end(), report.PrevDigest.begin(),
+                                  report.PrevDigest.end());
     report.Text += equal ? kEqualMark : kNotEqualMark;
     report.AllEqual = report.AllEqual && equal;
   }
-  report.PrevDigest = digest;
+  report.PrevDigest.assign(digest.begin(), digest.end());
   report.Text += u'\n';
 }
 
@@ -35,7 +44,7 @@ TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
     const TEntry& entry = sortedEntries[i];
     const std::u16string& name = names[i];
     report.Text += u' ';
-    report.Text += rtl::WidenAscii(rtl::IntToStr(static_cast<std::int64_t>(i + 1)));
+    AppendAscii(report.Text, rtl::IntToStr(static_cast<std::int64_t>(i + 1)));
     report.Text += u". ";
     if (entry.Text == kDirectoryMarker) {
       report.Text += name;
@@ -44,7 +53,7 @@ TReport BuildReport(const std::vector<TEntry>& sortedEntries) {
       report.Text += name;
       report.Text += u" is too large!\n";
     } else {
-      AppendDigestLines(report, rtl::WidenAscii(entry.Text), name);
+      AppendDigestLines(report, entry.Text, name);
     }
   }
   return report;

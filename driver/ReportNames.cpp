@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "../platform/FileNames.h"
@@ -60,15 +63,17 @@ std::u16string PlaceText(const TPlace& place, std::size_t depth) {
 // What two texts that look alike have in common: canonical decomposition,
 // and U+0020 for every space of another width. A text the system cannot
 // normalize is its own, and so is one of ASCII alone, which neither
-// changes: most names are, and the system is not asked for them.
-std::u16string LookKey(const std::u16string& text) {
-  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; })) return text;
+// changes: most names are, and the system is not asked for them. None
+// where the text is its own.
+std::optional<std::u16string> LookKey(const std::u16string& text) {
+  if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+    return std::nullopt;
   const int length = static_cast<int>(text.size());
   const int needed = os::NormalizeString(os::NormalizationD, text.data(), length, nullptr, 0);
-  if (needed <= 0) return text;
+  if (needed <= 0) return std::nullopt;
   std::u16string key(static_cast<std::size_t>(needed), u'\0');
   const int made = os::NormalizeString(os::NormalizationD, text.data(), length, key.data(), needed);
-  if (made <= 0) return text;
+  if (made <= 0) return std::nullopt;
   key.resize(static_cast<std::size_t>(made));
   for (char16_t& c : key)
     if (rtl::IsOtherSpace(c)) c = u' ';
@@ -86,8 +91,8 @@ struct TDiffering {
   std::size_t Suffix;
 };
 
-TDiffering DifferingPart(const std::vector<const std::u16string*>& texts) {
-  const std::u16string& first = *texts.front();
+TDiffering DifferingPart(const std::u16string& first,
+                         const std::vector<const std::u16string*>& texts) {
   std::size_t shortest = first.size();
   for (const std::u16string* text : texts) shortest = std::min(shortest, text->size());
   TDiffering part{shortest, shortest};
@@ -111,64 +116,122 @@ TDiffering DifferingPart(const std::vector<const std::u16string*>& texts) {
 
 struct TShown {
   const std::u16string* Path;
-  std::u16string Name;
   // Its folders, found only once its name shows as another's does: most
   // names never need them, and finding them asks for the full path.
-  std::optional<TPlace> Folders;
+  std::unique_ptr<TPlace> Folders;
   std::size_t Depth = 0;
   std::u16string Text;   // the name with its folders, unescaped
   std::u16string Shown;  // as the report shows it
 
   const TPlace& Place() {
-    if (!Folders) Folders = PlaceOf(*Path, Name);
+    if (!Folders) Folders = std::make_unique<TPlace>(PlaceOf(*Path, os::ExtractFileName(*Path)));
     return *Folders;
   }
 };
 
-// Groups the names' places by a key; the order of the groups is no one's.
-using TGroups = std::unordered_map<std::u16string, std::vector<std::size_t>>;
+// The entries grouped by a key, each group's members in their order, the
+// groups in the order of their first members. One flat table of places:
+// thousands of names, each in a group of its own, would otherwise cost a
+// map node and a list each.
+class TGroups {
+ public:
+  explicit TGroups(std::vector<std::u16string_view> keys)
+      : FKeys(std::move(keys)), FNext(FKeys.size(), kEnd), FLast(FKeys.size(), kEnd) {
+    std::size_t slots = 16;
+    while (slots < 2 * FKeys.size()) slots *= 2;
+    std::vector<std::uint32_t> table(slots, kEnd);
+    const std::hash<std::u16string_view> hash;
+    for (std::uint32_t i = 0; i < FKeys.size(); ++i) {
+      std::size_t slot = hash(FKeys[i]) & (slots - 1);
+      while (table[slot] != kEnd && FKeys[table[slot]] != FKeys[i]) slot = (slot + 1) & (slots - 1);
+      if (table[slot] == kEnd) {
+        table[slot] = i;
+        FFirsts.push_back(i);
+        FLast[i] = i;
+      } else {
+        const std::uint32_t first = table[slot];
+        FNext[FLast[first]] = i;
+        FLast[first] = i;
+      }
+    }
+  }
+
+  // Calls visit(members) for every group.
+  template <typename TVisit>
+  void ForEach(TVisit visit) const {
+    std::vector<std::size_t> members;
+    for (const std::uint32_t first : FFirsts) {
+      members.clear();
+      for (std::uint32_t i = first; i != kEnd; i = FNext[i]) members.push_back(i);
+      visit(static_cast<const std::vector<std::size_t>&>(members));
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kEnd = UINT32_MAX;
+  std::vector<std::u16string_view> FKeys;
+  std::vector<std::uint32_t> FNext;   // the group's next member
+  std::vector<std::uint32_t> FLast;   // a first member's group's last one
+  std::vector<std::uint32_t> FFirsts;
+};
 
 // Each text as it shows, the part in which it differs from a text of the
 // same look escaped.
 void ShowTexts(std::vector<TShown>& names) {
-  TGroups byLook;
-  for (std::size_t i = 0; i < names.size(); ++i) byLook[LookKey(names[i].Text)].push_back(i);
-  for (auto& [key, members] : byLook) {
+  std::vector<std::u16string> normalized;  // the keys that are not their texts
+  normalized.reserve(names.size());
+  std::vector<std::u16string_view> keys;
+  keys.reserve(names.size());
+  for (const TShown& name : names) {
+    std::optional<std::u16string> key = LookKey(name.Text);
+    if (!key) {
+      keys.push_back(name.Text);
+      continue;
+    }
+    normalized.push_back(std::move(*key));
+    keys.push_back(normalized.back());
+  }
+  TGroups(std::move(keys)).ForEach([&names](const std::vector<std::size_t>& members) {
+    const std::u16string& first = names[members.front()].Text;
+    const bool alike = std::any_of(members.begin(), members.end(),
+                                   [&](std::size_t i) { return names[i].Text != first; });
+    if (!alike) {
+      for (const std::size_t i : members) names[i].Shown = rtl::ShownName(names[i].Text);
+      return;
+    }
     std::vector<const std::u16string*> texts;
     for (const std::size_t i : members) texts.push_back(&names[i].Text);
-    const bool alike = std::any_of(texts.begin(), texts.end(),
-                                   [&texts](const std::u16string* t) { return *t != *texts[0]; });
-    const TDiffering part = alike ? DifferingPart(texts) : TDiffering{0, 0};
+    const TDiffering part = DifferingPart(first, texts);
     for (const std::size_t i : members) {
       const std::u16string& text = names[i].Text;
-      names[i].Shown = alike ? rtl::ShownName(text, part.Prefix, text.size() - part.Suffix)
-                             : rtl::ShownName(text);
+      names[i].Shown = rtl::ShownName(text, part.Prefix, text.size() - part.Suffix);
     }
-  }
+  });
 }
 
 // One folder more for every entry that shows as another does, unless both
 // are the same path; false when no entry could take one.
 bool ShowMoreFolders(std::vector<TShown>& names) {
-  TGroups byShown;
-  for (std::size_t i = 0; i < names.size(); ++i) byShown[names[i].Shown].push_back(i);
+  std::vector<std::u16string_view> keys;
+  keys.reserve(names.size());
+  for (const TShown& name : names) keys.push_back(name.Shown);
   bool deeper = false;
-  for (const auto& [shown, members] : byShown) {
-    if (members.size() == 1) continue;
+  TGroups(std::move(keys)).ForEach([&](const std::vector<std::size_t>& members) {
+    if (members.size() == 1) return;
     const TPlace& first = names[members.front()].Place();
     const std::u16string whole = PlaceText(first, first.Folders.size());
     const bool apart = std::any_of(members.begin(), members.end(), [&](std::size_t i) {
       const TPlace& place = names[i].Place();
       return PlaceText(place, place.Folders.size()) != whole;
     });
-    if (!apart) continue;
+    if (!apart) return;
     for (const std::size_t i : members) {
       const TPlace& place = names[i].Place();
       if (names[i].Depth == place.Folders.size()) continue;
       names[i].Text = PlaceText(place, ++names[i].Depth);
       deeper = true;
     }
-  }
+  });
   return deeper;
 }
 
@@ -178,8 +241,7 @@ std::vector<std::u16string> ReportNames(const std::vector<TEntry>& entries) {
   std::vector<TShown> names;
   names.reserve(entries.size());
   for (const TEntry& entry : entries) {
-    std::u16string name = os::ExtractFileName(entry.Path);
-    names.push_back({&entry.Path, name, std::nullopt, 0, name, {}});
+    names.push_back({&entry.Path, nullptr, 0, os::ExtractFileName(entry.Path), {}});
   }
   do ShowTexts(names);
   while (ShowMoreFolders(names));

@@ -1,6 +1,7 @@
 #include "OwnServices.h"
 #include "RtlStrings.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -81,7 +82,14 @@ std::u16string EscapeCharacter(char32_t c) {
 
 }  // namespace
 
-std::u16string ShownName(const std::u16string& name) { return ShownName(name, 0, 0); }
+// A name of ASCII alone that holds nothing the platform escapes shows as
+// it is: most names are such, and need no reading character by character.
+std::u16string ShownName(const std::u16string& name) {
+  const bool plain = std::all_of(name.begin(), name.end(), [](char16_t c) {
+    return c < 0x80 && own::ShownNameByte(c) < 0 && !own::ShownNameEscapes(c);
+  });
+  return plain ? name : ShownName(name, 0, 0);
+}
 
 std::u16string ShownName(const std::u16string& name, std::size_t escapedFrom,
                          std::size_t escapedTo) {

@@ -16,6 +16,7 @@
 #include "Buffers.h"
 #include "Desktop.h"
 #include "Errors.h"
+#include "HeapPages.h"
 #include "Names.h"
 #include "StandardStreams.h"
 #include "Usage.h"
@@ -111,6 +112,7 @@ using namespace os;
 void StartPlatform(int argc, char** argv) {
   posix::OpenStandardStreams();
   posix::AnswerUsageOption(argc, argv);
+  posix::PrepareHeap(argc > 1 ? static_cast<std::size_t>(argc - 1) : 0);
   commandLine = BuildCommandLine(argc, argv);
 }
 

@@ -34,14 +34,17 @@ TEST(SortEntries, PutsTooLargeThenDirectoriesThenDigestsKeepingTies) {
 }
 
 // More entries than a sort keeps in order by chance (an unstable sort
-// still is stable below 16 items), each text among many equal ones.
+// still is stable below 16 items), each text among many equal ones, and
+// texts that begin alike and part only at their ninth or last character.
 TEST(SortEntries, KeepsTheOrderOfEqualTextsAmongMany) {
-  const std::string texts[] = {Y, "*", X, "!"};
+  const std::string early = "9F9F90DB03E5EE1218C86B8839DB1995";
+  const std::string late = "9F9F90DBE3E5EE1218C86B8839DB1996";
+  const std::string texts[] = {Y, "*", X, "!", late, early};
   std::vector<TEntry> entries;
-  for (int i = 0; i < 64; ++i)
-    entries.push_back({rtl::WidenAscii(rtl::IntToStr(i)), texts[(i * 7 + i / 5) % 4]});
+  for (int i = 0; i < 96; ++i)
+    entries.push_back({rtl::WidenAscii(rtl::IntToStr(i)), texts[(i * 7 + i / 5) % 6]});
   std::vector<std::u16string> expected;
-  for (const std::string& text : {std::string("!"), std::string("*"), X, Y})
+  for (const std::string& text : {std::string("!"), std::string("*"), early, X, late, Y})
     for (const TEntry& entry : entries)
       if (entry.Text == text) expected.push_back(entry.Path);
   std::vector<std::u16string> order;
