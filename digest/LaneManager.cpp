@@ -1,12 +1,15 @@
 #include "LaneManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
+#include "../platform/OwnServices.h"
 #include "../platform/RtlExceptions.h"
 #include "FileReader.h"
 #include "MD5Kernels.h"
@@ -47,6 +50,42 @@ struct TLane {
   std::uint32_t Rest = 0;
   TPhase Phase = TPhase::Idle;
 };
+
+// The lanes, in memory of their own: their buffers are nearly all of it,
+// filled whole where the files are larger than a read (which the system
+// may then give in huge pages), and only at their starts where the files
+// are small.
+class TLanes {
+ public:
+  TLanes(std::size_t count, bool filled)
+      : FCount(count), FMemory(own::AllocateBuffers(count * sizeof(TLane), filled)) {
+    if (FMemory.Start == nullptr) throw std::bad_alloc();
+    FLanes = static_cast<TLane*>(FMemory.Start);
+    std::uninitialized_default_construct_n(FLanes, count);
+  }
+  TLanes(const TLanes&) = delete;
+  TLanes& operator=(const TLanes&) = delete;
+  ~TLanes() {
+    std::destroy_n(FLanes, FCount);
+    own::FreeBuffers(FMemory);
+  }
+
+  TLane& operator[](std::size_t i) { return FLanes[i]; }
+  const TLane& operator[](std::size_t i) const { return FLanes[i]; }
+
+ private:
+  std::size_t FCount;
+  own::TBuffers FMemory;
+  TLane* FLanes;
+};
+
+// Whether every lane fills its buffer at least once: as many files as
+// lanes, by their lookups, are larger than a read.
+bool FillsLanes(std::span<const std::uint32_t> foundSizes, std::size_t lanes) {
+  const auto large = std::count_if(foundSizes.begin(), foundSizes.end(),
+                                   [](std::uint32_t size) { return size >= kReadBlock; });
+  return static_cast<std::size_t>(large) >= lanes;
+}
 
 // The calls that read views, each with what it needs, for the guard.
 struct TKernelCall {
@@ -92,9 +131,10 @@ struct TSecondReadings {
 class TLaneManager {
  public:
   TLaneManager(std::span<const std::u16string> names, std::span<const os::DWORD> foundAttributes,
-               std::span<TDigest> digests, std::optional<TSecondReadings> second = std::nullopt)
+               std::span<const std::uint32_t> foundSizes, std::span<TDigest> digests,
+               std::optional<TSecondReadings> second = std::nullopt)
       : FKernel(LanesKernelFor(names.size())),
-        FLanes(std::make_unique_for_overwrite<TLane[]>(FKernel.Lanes)),
+        FLanes(FKernel.Lanes, FillsLanes(foundSizes, FKernel.Lanes)),
         FNames(names),
         FFoundAttributes(foundAttributes),
         FDigests(digests),
@@ -127,7 +167,7 @@ class TLaneManager {
         firsts.push_back(FDigests[doubt.File]);
       }
       const std::vector<os::DWORD> lookedUpAfresh(doubts.size(), 0);
-      TLaneManager(names, lookedUpAfresh, seconds, TSecondReadings{doubts, firsts}).Run();
+      TLaneManager(names, lookedUpAfresh, {}, seconds, TSecondReadings{doubts, firsts}).Run();
     } catch (...) {
       FFailure = std::current_exception();
     }
@@ -344,7 +384,7 @@ class TLaneManager {
   }
 
   const TLanesKernelInfo& FKernel;
-  std::unique_ptr<TLane[]> FLanes;
+  TLanes FLanes;
   std::span<const std::u16string> FNames;
   std::span<const os::DWORD> FFoundAttributes;
   std::span<TDigest> FDigests;
@@ -361,6 +401,7 @@ class TLaneManager {
 }  // namespace
 
 void DigestFiles(std::span<const std::u16string> names,
-                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests) {
-  TLaneManager(names, foundAttributes, digests).Run();
+                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests,
+                 std::span<const std::uint32_t> foundSizes) {
+  TLaneManager(names, foundAttributes, foundSizes, digests).Run();
 }

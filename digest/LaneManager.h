@@ -4,6 +4,7 @@
 // stream's digest is taken.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -18,6 +19,8 @@
 // files fail, raises what reading them one at a time would raise for the
 // first of them in the order given; the files after it may be left
 // undigested. At most one lane's worth of files is open at a time, fewer
-// where descriptors run out.
+// where descriptors run out. foundSizes, where given, are the sizes the
+// lookups found: they tell whether the files fill the lanes' buffers.
 void DigestFiles(std::span<const std::u16string> names,
-                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests);
+                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests,
+                 std::span<const std::uint32_t> foundSizes = {});

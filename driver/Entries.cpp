@@ -20,22 +20,26 @@ std::string MarkerOf(const TPathFacts& facts) {
 
 // Every file to digest at once, side by side: the digests and a failure are
 // those of one file after the other. Each open is handed its lookup's
-// attributes, so that it need not look at the name again.
-void DigestUnmarked(std::vector<TEntry>& entries, const std::vector<os::DWORD>& found) {
+// attributes, so that it need not look at the name again, and the lanes
+// the sizes, which tell how much of their buffers the files fill.
+void DigestUnmarked(std::vector<TEntry>& entries, const std::vector<TPathFacts>& facts) {
   std::vector<std::u16string> names;
   std::vector<os::DWORD> foundAttributes;
+  std::vector<std::uint32_t> foundSizes;
   std::vector<TEntry*> unmarked;
   names.reserve(entries.size());
   foundAttributes.reserve(entries.size());
+  foundSizes.reserve(entries.size());
   unmarked.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].Text.empty()) {
       names.push_back(entries[i].Path);
-      foundAttributes.push_back(found[i]);
+      foundAttributes.push_back(facts[i].Attributes);
+      foundSizes.push_back(facts[i].Size);
       unmarked.push_back(&entries[i]);
     }
   std::vector<TDigest> digests(names.size());
-  DigestFiles(names, foundAttributes, digests);
+  DigestFiles(names, foundAttributes, digests, foundSizes);
   for (std::size_t i = 0; i < unmarked.size(); ++i) unmarked[i]->Text = DigestToHex(digests[i]);
 }
 
@@ -43,13 +47,13 @@ void DigestUnmarked(std::vector<TEntry>& entries, const std::vector<os::DWORD>& 
 
 std::vector<TEntry> ClassifyEntries(std::vector<std::u16string> files) {
   std::vector<TEntry> entries;
-  std::vector<os::DWORD> found;
+  std::vector<TPathFacts> found;
   entries.reserve(files.size());
   found.reserve(files.size());
   for (std::u16string& path : files) {
     const TPathFacts facts = PathFactsW(path);
     entries.push_back({std::move(path), MarkerOf(facts)});
-    found.push_back(facts.Attributes);
+    found.push_back(facts);
   }
   DigestUnmarked(entries, found);
   return entries;

@@ -3,6 +3,8 @@
 // (posix/, win32/). The file services under the reader are FileLayer.h's.
 #pragma once
 
+#include <cstddef>
+
 #include "FileLayer.h"
 #include "OsApi.h"
 
@@ -31,5 +33,17 @@ bool ShownNameEscapes(char32_t c);
 void StartPlatform(int argc, char** argv);
 // The instance whose string table LoadStringA reads.
 os::HINSTANCE ProgramInstance();
+
+// Memory for buffers, zeroed and aligned to a page, as the system gave it;
+// Start is null when it had none. Where the caller fills them whole
+// (`filled`) and they reach a huge page, they are asked for in huge pages,
+// which spare a fault a page; buffers filled here and there stay in small
+// pages, so that no huge page is cleared for a few bytes of it.
+struct TBuffers {
+  void* Start;
+  std::size_t Bytes;
+};
+TBuffers AllocateBuffers(std::size_t bytes, bool filled);
+void FreeBuffers(TBuffers buffers);
 
 }  // namespace own

@@ -16,7 +16,7 @@
 #include "Buffers.h"
 #include "Desktop.h"
 #include "Errors.h"
-#include "HeapPages.h"
+#include "LargePages.h"
 #include "Names.h"
 #include "StandardStreams.h"
 #include "Usage.h"

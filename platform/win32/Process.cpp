@@ -46,4 +46,14 @@ void StartPlatform(int /*argc*/, char** /*argv*/) {}
 
 os::HINSTANCE ProgramInstance() { return ::GetModuleHandleW(nullptr); }
 
+// Large pages need a privilege no user is given by default: small ones.
+TBuffers AllocateBuffers(std::size_t bytes, bool /*filled*/) {
+  void* start = ::VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  return {start, start != nullptr ? bytes : 0};
+}
+
+void FreeBuffers(TBuffers buffers) {
+  if (buffers.Start != nullptr) ::VirtualFree(buffers.Start, 0, MEM_RELEASE);
+}
+
 }  // namespace own

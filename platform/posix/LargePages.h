@@ -1,4 +1,6 @@
-// The heap of a run over many names, taken from the system in large pages.
+// Memory the run fills in large pieces: the heap of a run over many names,
+// and buffers (OwnServices.h), taken from the system in huge pages where a
+// fault a page would cost more.
 #pragma once
 
 #include <cstddef>

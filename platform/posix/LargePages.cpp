@@ -1,0 +1,89 @@
+#include "LargePages.h"
+
+#include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "../OwnServices.h"
+
+namespace os::posix {
+namespace {
+
+constexpr std::size_t kPage = 4096;
+constexpr std::size_t kHugePage = 2 << 20;
+
+// From here on the run's tables are megabytes, and a page of them faulted
+// at a time costs more than huge pages do; below it, a huge page's
+// clearing costs more than the few faults it spares.
+constexpr std::size_t kManyNames = 16;
+// A KiB a name for its tables, and a MiB besides: only what is used is
+// ever cleared.
+constexpr std::size_t kFixedRoom = 1 << 20;
+constexpr std::size_t kRoomPerName = 1 << 10;
+constexpr std::size_t kMostRoom = 128 << 20;
+// Above any block the run asks for of the heap: freed tables stay in it for
+// the next ones, where handing them back would fault them in afresh.
+constexpr int kKeptBlocks = 256 << 20;
+
+std::uintptr_t RoundUp(std::uintptr_t value, std::size_t unit) {
+  return (value + unit - 1) / unit * unit;
+}
+
+// Asks for the whole huge pages within the memory to be huge pages: a hint,
+// which the system may not take (it has none free, or a setting says no).
+void AskForHugePages(void* memory, std::size_t bytes) {
+  const auto start = reinterpret_cast<std::uintptr_t>(memory);
+  const std::uintptr_t from = RoundUp(start, kHugePage);
+  const std::uintptr_t to = (start + bytes) / kHugePage * kHugePage;
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+// The heap grows at once by the run's room, which is then asked for in huge
+// pages.
+void PrepareHeap(std::size_t names) {
+  if (names < kManyNames) return;
+  mallopt(M_MMAP_THRESHOLD, kKeptBlocks);
+  mallopt(M_TRIM_THRESHOLD, kKeptBlocks);
+  const std::size_t room = names > (kMostRoom - kFixedRoom) / kRoomPerName
+                               ? kMostRoom
+                               : kFixedRoom + names * kRoomPerName;
+  void* const block = std::malloc(room);
+  if (block == nullptr) return;
+  AskForHugePages(block, room);
+  std::free(block);
+}
+
+}  // namespace os::posix
+
+namespace own {
+
+// Filled buffers of a huge page or more are mapped at a huge page's
+// boundary, whole huge pages long: a huge page cannot cross the end of
+// its mapping.
+TBuffers AllocateBuffers(std::size_t bytes, bool filled) {
+  using os::posix::kHugePage;
+  const bool huge = filled && bytes >= kHugePage;
+  const std::size_t length = os::posix::RoundUp(bytes, huge ? kHugePage : os::posix::kPage);
+  const std::size_t mapped = huge ? length + kHugePage : length;
+  void* const memory =
+      mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) return {nullptr, 0};
+  if (!huge) return {memory, length};
+  const auto first = reinterpret_cast<std::uintptr_t>(memory);
+  const std::uintptr_t start = os::posix::RoundUp(first, kHugePage);
+  if (start > first) munmap(memory, start - first);
+  if (first + mapped > start + length)
+    munmap(reinterpret_cast<void*>(start + length), first + mapped - (start + length));
+  os::posix::AskForHugePages(reinterpret_cast<void*>(start), length);
+  return {reinterpret_cast<void*>(start), length};
+}
+
+void FreeBuffers(TBuffers buffers) {
+  if (buffers.Start != nullptr) munmap(buffers.Start, buffers.Bytes);
+}
+
+}  // namespace own
