@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -135,15 +136,16 @@ struct TShown {
 // map node and a list each.
 class TGroups {
  public:
-  explicit TGroups(std::vector<std::u16string_view> keys)
-      : FKeys(std::move(keys)), FNext(FKeys.size(), kEnd), FLast(FKeys.size(), kEnd) {
+  explicit TGroups(std::span<const std::u16string_view> keys)
+      : FNext(keys.size(), kEnd), FLast(keys.size(), kEnd) {
     std::size_t slots = 16;
-    while (slots < 2 * FKeys.size()) slots *= 2;
+    while (slots < 2 * keys.size()) slots *= 2;
     std::vector<std::uint32_t> table(slots, kEnd);
+    FFirsts.reserve(keys.size());
     const std::hash<std::u16string_view> hash;
-    for (std::uint32_t i = 0; i < FKeys.size(); ++i) {
-      std::size_t slot = hash(FKeys[i]) & (slots - 1);
-      while (table[slot] != kEnd && FKeys[table[slot]] != FKeys[i]) slot = (slot + 1) & (slots - 1);
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+      std::size_t slot = hash(keys[i]) & (slots - 1);
+      while (table[slot] != kEnd && keys[table[slot]] != keys[i]) slot = (slot + 1) & (slots - 1);
       if (table[slot] == kEnd) {
         table[slot] = i;
         FFirsts.push_back(i);
@@ -169,7 +171,6 @@ class TGroups {
 
  private:
   static constexpr std::uint32_t kEnd = UINT32_MAX;
-  std::vector<std::u16string_view> FKeys;
   std::vector<std::uint32_t> FNext;   // the group's next member
   std::vector<std::uint32_t> FLast;   // a first member's group's last one
   std::vector<std::uint32_t> FFirsts;
@@ -191,7 +192,7 @@ void ShowTexts(std::vector<TShown>& names) {
     normalized.push_back(std::move(*key));
     keys.push_back(normalized.back());
   }
-  TGroups(std::move(keys)).ForEach([&names](const std::vector<std::size_t>& members) {
+  TGroups(keys).ForEach([&names](const std::vector<std::size_t>& members) {
     const std::u16string& first = names[members.front()].Text;
     const bool alike = std::any_of(members.begin(), members.end(),
                                    [&](std::size_t i) { return names[i].Text != first; });
@@ -200,6 +201,7 @@ void ShowTexts(std::vector<TShown>& names) {
       return;
     }
     std::vector<const std::u16string*> texts;
+    texts.reserve(members.size());
     for (const std::size_t i : members) texts.push_back(&names[i].Text);
     const TDiffering part = DifferingPart(first, texts);
     for (const std::size_t i : members) {
@@ -216,7 +218,7 @@ bool ShowMoreFolders(std::vector<TShown>& names) {
   keys.reserve(names.size());
   for (const TShown& name : names) keys.push_back(name.Shown);
   bool deeper = false;
-  TGroups(std::move(keys)).ForEach([&](const std::vector<std::size_t>& members) {
+  TGroups(keys).ForEach([&](const std::vector<std::size_t>& members) {
     if (members.size() == 1) return;
     const TPlace& first = names[members.front()].Place();
     const std::u16string whole = PlaceText(first, first.Folders.size());

@@ -27,17 +27,21 @@ constexpr std::size_t kMostRoom = 128 << 20;
 // the next ones, where handing them back would fault them in afresh.
 constexpr int kKeptBlocks = 256 << 20;
 
-std::uintptr_t RoundUp(std::uintptr_t value, std::size_t unit) {
-  return (value + unit - 1) / unit * unit;
+std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit - 1) / unit * unit; }
+
+// How far memory lies short of the next huge page's boundary.
+std::size_t ShortOfHugePage(const void* memory) {
+  const auto at = reinterpret_cast<std::uintptr_t>(memory);
+  return RoundUp(at, kHugePage) - at;
 }
 
 // Asks for the whole huge pages within the memory to be huge pages: a hint,
 // which the system may not take (it has none free, or a setting says no).
 void AskForHugePages(void* memory, std::size_t bytes) {
-  const auto start = reinterpret_cast<std::uintptr_t>(memory);
-  const std::uintptr_t from = RoundUp(start, kHugePage);
-  const std::uintptr_t to = (start + bytes) / kHugePage * kHugePage;
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  const std::size_t skip = ShortOfHugePage(memory);
+  if (bytes < skip + kHugePage) return;
+  madvise(static_cast<std::uint8_t*>(memory) + skip, (bytes - skip) / kHugePage * kHugePage,
+          MADV_HUGEPAGE);
 }
 
 }  // namespace
@@ -69,17 +73,18 @@ TBuffers AllocateBuffers(std::size_t bytes, bool filled) {
   const bool huge = filled && bytes >= kHugePage;
   const std::size_t length = os::posix::RoundUp(bytes, huge ? kHugePage : os::posix::kPage);
   const std::size_t mapped = huge ? length + kHugePage : length;
+  // An anonymous mapping names no file: its descriptor is -1, as POSIX has it.
   void* const memory =
       mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (memory == MAP_FAILED) return {nullptr, 0};
   if (!huge) return {memory, length};
-  const auto first = reinterpret_cast<std::uintptr_t>(memory);
-  const std::uintptr_t start = os::posix::RoundUp(first, kHugePage);
-  if (start > first) munmap(memory, start - first);
-  if (first + mapped > start + length)
-    munmap(reinterpret_cast<void*>(start + length), first + mapped - (start + length));
-  os::posix::AskForHugePages(reinterpret_cast<void*>(start), length);
-  return {reinterpret_cast<void*>(start), length};
+  // The huge pages' span kept, what lies before and after it handed back.
+  const std::size_t skip = os::posix::ShortOfHugePage(memory);
+  auto* const start = static_cast<std::uint8_t*>(memory) + skip;
+  if (skip > 0) munmap(memory, skip);
+  if (mapped > skip + length) munmap(start + length, mapped - skip - length);
+  os::posix::AskForHugePages(start, length);
+  return {start, length};
 }
 
 void FreeBuffers(TBuffers buffers) {
