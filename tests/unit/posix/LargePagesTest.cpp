@@ -1,7 +1,7 @@
 // Buffers as the system maps them: a huge page asked for only where the
 // buffers are filled whole and reach one, at a huge page's boundary, so
 // that the system can take the hint; small pages otherwise.
-#include <sys/stat.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <fstream>
@@ -33,10 +33,20 @@ std::string MappingFlags(const void* address) {
   return {};
 }
 
+// Whether the system records the hint at all: a kernel without huge pages
+// does not, nor does an emulator that drops it (qemu-user).
+bool HintsAreRecorded() {
+  void* const probe = mmap(nullptr, 2 * kHugePage, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (probe == MAP_FAILED) return false;
+  const bool recorded = madvise(probe, 2 * kHugePage, MADV_HUGEPAGE) == 0 &&
+                        MappingFlags(probe).find(" hg") != std::string::npos;
+  munmap(probe, 2 * kHugePage);
+  return recorded;
+}
+
 TEST(Buffers, FilledOnesReachingAHugePageAreAskedForInHugePages) {
-  struct stat info {};
-  if (stat("/sys/kernel/mm/transparent_hugepage", &info) != 0)
-    GTEST_SKIP() << "this kernel has no transparent huge pages";
+  if (!HintsAreRecorded()) GTEST_SKIP() << "this system records no huge-page hint";
   const struct {
     std::size_t Bytes;
     bool Filled;
