@@ -14,10 +14,12 @@ namespace {
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = 2 << 20;
 
-// From here on the run's tables are megabytes, and a page of them faulted
-// at a time costs more than huge pages do; below it, a huge page's
-// clearing costs more than the few faults it spares.
-constexpr std::size_t kManyNames = 16;
+// From here on the run's tables are several MiB: a page of them faulted at
+// a time costs some 4% of the run, which huge pages spare for at most a
+// huge page more of memory a few. Below it the huge pages would add half
+// again to the little the run holds (4,096 names: 4.4 against 3.2 MiB), to
+// spare a millisecond.
+constexpr std::size_t kManyNames = 10000;
 // A KiB a name for its tables, and a MiB besides: only what is used is
 // ever cleared.
 constexpr std::size_t kFixedRoom = 1 << 20;
