@@ -14,11 +14,10 @@ namespace {
 constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHugePage = 2 << 20;
 
-// From here on the run's tables are several MiB: a page of them faulted at
-// a time costs some 4% of the run, which huge pages spare for at most a
-// huge page more of memory a few. Below it the huge pages would add half
-// again to the little the run holds (4,096 names: 4.4 against 3.2 MiB), to
-// spare a millisecond.
+// From here on the run's tables are several MiB, and faulting them in a
+// page at a time costs some 4% of the run; huge pages spare that for a
+// little more memory. Below it they would add half again to the little the
+// run holds (4,096 names: 4.4 against 3.2 MiB) to spare a millisecond.
 constexpr std::size_t kManyNames = 10000;
 // A KiB a name for its tables, and a MiB besides: only what is used is
 // ever cleared.
