@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
-#include <span>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -179,8 +180,8 @@ class TGroups {
 // Each text as it shows, the part in which it differs from a text of the
 // same look escaped.
 void ShowTexts(std::vector<TShown>& names) {
-  std::vector<std::u16string> normalized;  // the keys that are not their texts
-  normalized.reserve(names.size());
+  // The keys that are not their texts, where a key's view stays put.
+  std::deque<std::u16string> normalized;
   std::vector<std::u16string_view> keys;
   keys.reserve(names.size());
   for (const TShown& name : names) {
