@@ -6,11 +6,11 @@
 // needed. Size and total are 64-bit: a file swapped for a larger one after
 // its lookup must not end the reading where the low 32 bits of its size
 // happen to meet the total.
-TFileReader::TFileReader(std::u16string fileName, os::DWORD foundAttributes)
+TFileReader::TFileReader(std::u16string fileName, os::DWORD foundAttributes, bool sizeTold)
     : FStart(own::Files().Clock()),
       FStream(std::move(fileName), kOpenReadDenyWrite, foundAttributes),
       FSize(FStream.OpenedSize()) {
-  if (FSize > kFileSizeLimit) FStream.RaiseReadError(os::kErrorFileTooLarge);
+  if (sizeTold && FSize > kFileSizeLimit) FStream.RaiseReadError(os::kErrorFileTooLarge);
 }
 
 // The reading ends at the first empty read or where the total meets the

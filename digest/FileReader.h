@@ -24,9 +24,13 @@ inline constexpr std::uint64_t kMapFrom = 1 << 20;
 class TFileReader {
  public:
   // Raises EFOpenError when the file cannot be opened, and EFReadError when
-  // the open file is larger than kFileSizeLimit. foundAttributes are those
-  // of the name's lookup just before, 0 when none came first.
-  explicit TFileReader(std::u16string fileName, os::DWORD foundAttributes = 0);
+  // the open file is larger than kFileSizeLimit, unless the lookup just
+  // before told no size (sizeTold false): such a file is then TooLarge,
+  // open and unread, as the lookup would have found it. foundAttributes are
+  // those of that lookup, 0 when none came first.
+  explicit TFileReader(std::u16string fileName, os::DWORD foundAttributes = 0,
+                       bool sizeTold = true);
+  bool TooLarge() const { return FSize > kFileSizeLimit; }
 
   // Reads the next block into buffer, which has room for kReadBlock bytes:
   // the number of bytes read. Raises EFReadError when the read fails, when

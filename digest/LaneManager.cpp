@@ -79,12 +79,27 @@ class TLanes {
   TLane* FLanes;
 };
 
+// The size a lookup of the name finds now; 0 where it finds nothing.
+std::uint64_t LookedUpSize(const std::u16string& name) {
+  os::WIN32_FIND_DATAW found{};
+  const os::HANDLE search = os::FindFirstFileW(name.c_str(), &found);
+  if (search == os::INVALID_HANDLE_VALUE) return 0;
+  os::FindClose(search);
+  return std::uint64_t{found.nFileSizeHigh} << 32 | found.nFileSizeLow;
+}
+
 // Whether every lane fills its buffer at least once: as many files as
-// lanes, by their lookups, are larger than a read.
-bool FillsLanes(std::span<const std::uint32_t> foundSizes, std::size_t lanes) {
-  const auto large = std::count_if(foundSizes.begin(), foundSizes.end(),
-                                   [](std::uint32_t size) { return size >= kReadBlock; });
-  return static_cast<std::size_t>(large) >= lanes;
+// lanes, by their lookups, are larger than a read. Of the files whose
+// lookups told no size, a lanes' worth is looked up here: the first, which
+// the lanes read first.
+bool FillsLanes(std::span<const std::u16string> names, std::span<const std::uint32_t> foundSizes,
+                std::size_t lanes) {
+  std::size_t large = 0, untold = 0;
+  for (std::size_t i = 0; i < foundSizes.size() && large < lanes; ++i) {
+    if (foundSizes[i] != kSizeUntold) large += foundSizes[i] >= kReadBlock;
+    else if (untold++ < lanes) large += LookedUpSize(names[i]) >= kReadBlock;
+  }
+  return large >= lanes;
 }
 
 // The calls that read views, each with what it needs, for the guard.
@@ -134,18 +149,20 @@ class TLaneManager {
                std::span<const std::uint32_t> foundSizes, std::span<TDigest> digests,
                std::optional<TSecondReadings> second = std::nullopt)
       : FKernel(LanesKernelFor(names.size())),
-        FLanes(FKernel.Lanes, FillsLanes(foundSizes, FKernel.Lanes)),
+        FLanes(FKernel.Lanes, FillsLanes(names, foundSizes, FKernel.Lanes)),
         FNames(names),
         FFoundAttributes(foundAttributes),
         FDigests(digests),
         FSecond(second),
+        FFoundSizes(foundSizes),
         FReadAhead(names, foundAttributes) {}
 
-  void Run() {
+  std::vector<std::size_t> Run() {
     for (std::size_t i = 0; i < FKernel.Lanes; ++i) Refill(i);
     while (Prepare() != 0) Compress();
     ConfirmInDoubt();
     if (FFailure) std::rethrow_exception(FFailure);
+    return std::move(FTooLarge);
   }
 
  private:
@@ -318,27 +335,12 @@ class TLaneManager {
     Refill(i);
   }
 
-  // Opens the next file in the lane. Without a free descriptor, while other
-  // lanes hold files, the lane stays idle and the file waits for the next
-  // lane that ends: the run goes on with fewer lanes.
+  // Opens the next file in the lane, passing over those too large.
   void Refill(std::size_t i) {
-    if (FNextFile == FNames.size()) return;
+    TOpen open = TOpen::TooLarge;
+    while (open == TOpen::TooLarge && FNextFile < FNames.size()) open = Open(i);
+    if (open != TOpen::Open) return;
     TLane& lane = FLanes[i];
-    lane.File = FNextFile++;
-    try {
-      lane.Reader.emplace(FNames[lane.File], FFoundAttributes[lane.File]);
-    } catch (const rtl::EFOpenError& failure) {
-      if (own::Files().IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
-        lane.File = kNoFile;
-        --FNextFile;
-      } else {
-        Fail(i, std::current_exception());
-      }
-      return;
-    } catch (...) {
-      Fail(i, std::current_exception());
-      return;
-    }
     if (FSecond) {
       try {
         CheckSecondOpen(*lane.Reader, FSecond->Doubts[lane.File]);
@@ -353,6 +355,42 @@ class TLaneManager {
     lane.Phase = TPhase::Reading;
     for (int w = 0; w < 4; ++w) FStates.Word[w][i] = kInitialState[w];
     FReadAhead.TopUp(FNextFile);
+  }
+
+  enum class TOpen : std::uint8_t { Open, TooLarge, None };
+
+  // Without a free descriptor, while other lanes hold files, the lane stays
+  // idle and the file waits for the next lane that ends: the run goes on
+  // with fewer lanes. A file of untold size is too large where its open
+  // finds it so, or where it cannot be opened and its lookup finds it so.
+  TOpen Open(std::size_t i) {
+    TLane& lane = FLanes[i];
+    lane.File = FNextFile++;
+    const bool sizeTold = FFoundSizes.empty() || FFoundSizes[lane.File] != kSizeUntold;
+    try {
+      lane.Reader.emplace(FNames[lane.File], FFoundAttributes[lane.File], sizeTold);
+    } catch (const rtl::EFOpenError& failure) {
+      if (own::Files().IsOutOfHandles(failure.ErrorCode()) && AnyLaneHoldsAFile()) {
+        lane.File = kNoFile;
+        --FNextFile;
+      } else if (!sizeTold && LookedUpSize(FNames[lane.File]) > kFileSizeLimit) {
+        return PassOver(lane);
+      } else {
+        Fail(i, std::current_exception());
+      }
+      return TOpen::None;
+    } catch (...) {
+      Fail(i, std::current_exception());
+      return TOpen::None;
+    }
+    return lane.Reader->TooLarge() ? PassOver(lane) : TOpen::Open;
+  }
+
+  TOpen PassOver(TLane& lane) {
+    FTooLarge.push_back(lane.File);
+    Close(lane);
+    lane.File = kNoFile;
+    return TOpen::TooLarge;
   }
 
   // The earliest failure wins, as it would one file at a time: no file
@@ -390,18 +428,21 @@ class TLaneManager {
   std::span<TDigest> FDigests;
   std::optional<TSecondReadings> FSecond;
   TLaneStates FStates{};
+  std::span<const std::uint32_t> FFoundSizes;
   std::size_t FNextFile = 0;
   std::size_t FBusy = 0;
   std::size_t FFailedFile = kNoFile;
   std::exception_ptr FFailure;
   std::vector<TDoubt> FDoubts;
+  std::vector<std::size_t> FTooLarge;
   TReadAhead FReadAhead;
 };
 
 }  // namespace
 
-void DigestFiles(std::span<const std::u16string> names,
-                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests,
-                 std::span<const std::uint32_t> foundSizes) {
-  TLaneManager(names, foundAttributes, foundSizes, digests).Run();
+std::vector<std::size_t> DigestFiles(std::span<const std::u16string> names,
+                                     std::span<const os::DWORD> foundAttributes,
+                                     std::span<TDigest> digests,
+                                     std::span<const std::uint32_t> foundSizes) {
+  return TLaneManager(names, foundAttributes, foundSizes, digests).Run();
 }

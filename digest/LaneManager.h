@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "../platform/OsApi.h"
 #include "MD5.h"
@@ -21,6 +22,12 @@
 // undigested. At most one lane's worth of files is open at a time, fewer
 // where descriptors run out. foundSizes, where given, are the sizes the
 // lookups found: they tell whether the files fill the lanes' buffers.
-void DigestFiles(std::span<const std::u16string> names,
-                 std::span<const os::DWORD> foundAttributes, std::span<TDigest> digests,
-                 std::span<const std::uint32_t> foundSizes = {});
+// Where a lookup told the kind of a file but not its size (kSizeUntold),
+// its open tells whether it is larger than kFileSizeLimit: such a file is
+// no failure but left undigested, one of those returned, as the lookup
+// would have marked it had it told the size.
+inline constexpr std::uint32_t kSizeUntold = 0xFFFFFFFF;
+std::vector<std::size_t> DigestFiles(std::span<const std::u16string> names,
+                                     std::span<const os::DWORD> foundAttributes,
+                                     std::span<TDigest> digests,
+                                     std::span<const std::uint32_t> foundSizes = {});

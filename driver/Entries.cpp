@@ -11,10 +11,10 @@
 namespace {
 
 // One lookup answers both questions; a second would only repeat it. Empty
-// for a file to digest.
+// for a file to digest, and for one whose size its open tells.
 std::string MarkerOf(const TPathFacts& facts) {
   if (facts.IsDirectory) return kDirectoryMarker;
-  if (facts.Size > kFileSizeLimit) return kTooLargeMarker;
+  if (facts.SizeTold && facts.Size > kFileSizeLimit) return kTooLargeMarker;
   return {};
 }
 
@@ -35,26 +35,23 @@ void DigestUnmarked(std::vector<TEntry>& entries, const std::vector<TPathFacts>&
     if (entries[i].Text.empty()) {
       names.push_back(entries[i].Path);
       foundAttributes.push_back(facts[i].Attributes);
-      foundSizes.push_back(facts[i].Size);
+      foundSizes.push_back(facts[i].SizeTold ? facts[i].Size : kSizeUntold);
       unmarked.push_back(&entries[i]);
     }
   std::vector<TDigest> digests(names.size());
-  DigestFiles(names, foundAttributes, digests, foundSizes);
+  const std::vector<std::size_t> tooLarge = DigestFiles(names, foundAttributes, digests, foundSizes);
   for (std::size_t i = 0; i < unmarked.size(); ++i) unmarked[i]->Text = DigestToHex(digests[i]);
+  for (const std::size_t i : tooLarge) unmarked[i]->Text = std::string(kTooLargeMarker);
 }
 
 }  // namespace
 
 std::vector<TEntry> ClassifyEntries(std::vector<std::u16string> files) {
+  const std::vector<TPathFacts> found = PathFactsOfAll(files);
   std::vector<TEntry> entries;
-  std::vector<TPathFacts> found;
   entries.reserve(files.size());
-  found.reserve(files.size());
-  for (std::u16string& path : files) {
-    const TPathFacts facts = PathFactsW(path);
-    entries.push_back({std::move(path), MarkerOf(facts)});
-    found.push_back(facts);
-  }
+  for (std::size_t i = 0; i < files.size(); ++i)
+    entries.push_back({std::move(files[i]), MarkerOf(found[i])});
   DigestUnmarked(entries, found);
   return entries;
 }

@@ -24,3 +24,13 @@ TPathFacts PathFactsW(const std::u16string& path) {
   return {found && (data.dwFileAttributes & os::FILE_ATTRIBUTE_DIRECTORY) != 0,
           data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow, data.dwFileAttributes};
 }
+
+std::vector<TPathFacts> PathFactsOfAll(std::span<const std::u16string> paths) {
+  const std::vector<bool> regular = own::RegularByFolder(paths);
+  std::vector<TPathFacts> facts;
+  facts.reserve(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    facts.push_back(regular[i] ? TPathFacts{false, 0, os::FILE_ATTRIBUTE_NORMAL, false}
+                               : PathFactsW(paths[i]));
+  return facts;
+}

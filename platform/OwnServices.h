@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "FileLayer.h"
 #include "OsApi.h"
@@ -33,6 +36,13 @@ bool ShownNameEscapes(char32_t c);
 void StartPlatform(int argc, char** argv);
 // The instance whose string table LoadStringA reads.
 os::HINSTANCE ProgramInstance();
+
+// Which of the paths the platform tells are regular files without looking
+// each up: where many of them name entries of one folder, one read of it
+// tells their kinds (not their sizes). False for every path it does not
+// tell, which its own lookup then answers; none on a platform whose
+// lookups cost no more than that.
+std::vector<bool> RegularByFolder(std::span<const std::u16string> paths);
 
 // Memory for buffers, zeroed and aligned to a page, as the system gave it;
 // Start is null when it had none. Where the caller fills them whole

@@ -5,6 +5,7 @@
 
 #include "../FileLayer.h"
 #include "../OwnErrors.h"
+#include "../OwnServices.h"
 #include "Errors.h"
 #include "FileStamps.h"
 #include "LongPaths.h"
@@ -37,6 +38,7 @@ HANDLE FindFirstFileW(LPCWSTR fileName, WIN32_FIND_DATAW* findData) {
 }
 
 BOOL FindClose(HANDLE findFile) { return ::FindClose(win32::ToSystem(findFile)); }
+
 
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, DWORD* bytesRead,
               void* overlapped) {
@@ -150,3 +152,8 @@ const own::TFileLayer own::kSystemFiles = {
     os::StampClock,       os::Sleep,         os::GuardMappedReads,
     os::win32::IsOutOfHandles,
 };
+
+// Each name's own lookup reads its folder's entry, size and all.
+std::vector<bool> own::RegularByFolder(std::span<const std::u16string> paths) {
+  return std::vector<bool>(paths.size(), false);
+}

@@ -563,6 +563,19 @@ inline std::vector<TCase> HostileCases() {
   bytes.Clipboard = kAlphaMd5Lower;
   TCase many = ManyFilesCase(20000);
   many.Platforms = kLinux;
+  // Among many names of one folder, the folder's read tells the kinds and
+  // the opens the sizes: a file over the limit is still only too large.
+  TCase manyOver = ManyFilesCase(200);
+  manyOver.Title = "files over the limit among 200 names of one folder are too large";
+  manyOver.Platforms = kLinux;
+  manyOver.Fixtures.push_back({"over.bin", F::Sparse, "", 52428801});
+  manyOver.Fixtures.push_back({"huge.bin", F::Sparse, "", 4294967296ULL});
+  manyOver.Args.insert(manyOver.Args.begin() + 100, "over.bin");
+  manyOver.Args.push_back("huge.bin");
+  manyOver.Text = "MD5 sums for 202 files:\n 1. over.bin is too large!\n 2. huge.bin is too large!\n";
+  for (int i = 0; i < 200; ++i)
+    manyOver.Text += Digested(i + 3, kAlphaMd5, "f" + std::to_string(10000 + i), i > 0 ? kEqual : "");
+  manyOver.Text += "\n{clipboard}";
 
   const std::string swappedFile = one + Digested(1, kAlphaMd5, "x") + "\n{clipboard}";
   // A rename moves the file's change time, so one renamed during its read
@@ -570,6 +583,7 @@ inline std::vector<TCase> HostileCases() {
   const TOutcome renamedWhileRead{TIcon::Error, ReadFailure("{dir}{sep}x", "changed"), 1};
   return {
       many,
+      manyOver,
       bytes,
       {"a path of more than 4,000 characters", kLinux, {{deep + "leaf.txt", F::File, kAlpha}},
        {deep + "leaf.txt"}, TIcon::Information,

@@ -173,6 +173,35 @@ TEST_P(LaneManagerTest, TheLimitIsInclusiveOneFileAtATimeAndInTheLanes) {
   EXPECT_EQ(Together(overLimit).Failure, tooLarge);
 }
 
+// A file whose lookup told no size is measured at its open: over the limit
+// it is passed over, as its lookup would have marked it, even where it
+// cannot be opened; any other failure stays the run's.
+TEST_P(LaneManagerTest, FilesOfUntoldSizeOverTheLimitArePassedOver) {
+  TTempDir dir;
+  dir.WriteFile("small", "abc");
+  dir.SparseFile("over", kFileSizeLimit + 1);
+  dir.SparseFile("held", kFileSizeLimit + 1);
+  const int writer = open(dir.Path("held").c_str(), O_WRONLY | O_CLOEXEC);
+  dir.SparseFile("limit", kFileSizeLimit);
+  const std::vector<std::u16string> names = {dir.Wide("over"), dir.Wide("small"), dir.Wide("held"),
+                                             dir.Wide("limit")};
+  const std::vector<os::DWORD> found(names.size(), os::FILE_ATTRIBUTE_NORMAL);
+  const std::vector<std::uint32_t> untold(names.size(), kSizeUntold);
+  std::vector<TDigest> digests(names.size());
+  const std::vector<std::size_t> passedOver = DigestFiles(names, found, digests, untold);
+  EXPECT_EQ(passedOver, (std::vector<std::size_t>{0, 2}));
+  EXPECT_EQ(DigestToHex(digests[1]), HexOf("abc", 3));
+  EXPECT_EQ(DigestToHex(digests[3]), "25E317773F308E446CC84C503A6D1F85");
+
+  dir.WriteFile("held-small", "abc");
+  const int smallWriter = open(dir.Path("held-small").c_str(), O_WRONLY | O_CLOEXEC);
+  const std::vector<std::u16string> failing = {dir.Wide("over"), dir.Wide("held-small")};
+  EXPECT_THROW(DigestFiles(failing, {found.data(), 2}, {digests.data(), 2}, {untold.data(), 2}),
+               rtl::EFOpenError);
+  close(smallWriter);
+  close(writer);
+}
+
 // Fills every free descriptor below the highest open one, so that a limit
 // just above it leaves room for exactly the descriptors it adds; the
 // highest, and the fillers to close afterwards.

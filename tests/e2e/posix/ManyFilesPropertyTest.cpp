@@ -131,11 +131,14 @@ TOutcome OneAtATime(const std::vector<std::string>& args) {
 }
 
 // Mostly files, with a directory or a failing name now and then; the first
-// two files always differ.
+// two files always differ. One mix in four names the pool's folder so often
+// that the program reads the folder for their kinds.
 std::vector<std::string> Mix(const TMixedFiles& pool, std::mt19937& random) {
   const std::vector<std::string>& files = pool.Files();
   const std::vector<std::string>& failing = pool.Failing();
-  const std::size_t count = std::uniform_int_distribution<std::size_t>(0, 60)(random);
+  const bool many = random() % 4 == 0;
+  const std::size_t count =
+      std::uniform_int_distribution<std::size_t>(many ? 100 : 0, many ? 160 : 60)(random);
   std::vector<std::string> args;
   for (std::size_t i = 0; i < count; ++i)
     args.push_back(random() % 10 == 0 ? failing[random() % failing.size()]

@@ -1,0 +1,91 @@
+// Regular files told by one read of their folder: only entries the folder
+// itself says are regular files, and only where the names are many and the
+// folder holds few others; everything else is left to the name's lookup.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/Lookup.h"
+#include "platform/OwnServices.h"
+#include "platform/RtlStrings.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// Files f0, f1, ... of a few bytes each; their full names.
+std::vector<std::u16string> MakeFiles(const TTempDir& dir, int count) {
+  std::vector<std::u16string> names;
+  for (int i = 0; i < count; ++i) {
+    dir.WriteFile("f" + std::to_string(i), "abc");
+    names.push_back(dir.Wide("f" + std::to_string(i)));
+  }
+  return names;
+}
+
+TEST(FolderReads, TellsOnlyEntriesTheFolderCallsRegularFiles) {
+  TTempDir dir;
+  std::vector<std::u16string> names = MakeFiles(dir, 100);
+  ASSERT_EQ(symlink(dir.Path("f0").c_str(), dir.Path("link").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+  dir.MakeDir("sub");
+  const std::vector<std::u16string> others = {
+      dir.Wide("link"), dir.Wide("fifo"), dir.Wide("sub"),
+      dir.Wide("missing"), dir.Wide("f1?"), dir.Wide("f2/")};
+  names.insert(names.end(), others.begin(), others.end());
+  names.push_back(dir.Wide("f3"));  // a name given twice
+
+  const std::vector<bool> told = own::RegularByFolder(names);
+  ASSERT_EQ(told.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool file = i < 100 || i == names.size() - 1;
+    EXPECT_EQ(told[i], file) << i;
+  }
+  // Told ones carry no size; the others their own lookups' answers.
+  const std::vector<TPathFacts> facts = PathFactsOfAll(names);
+  EXPECT_FALSE(facts[0].SizeTold);
+  EXPECT_EQ(facts[0].Attributes, PathFactsW(names[0]).Attributes);
+  EXPECT_TRUE(facts[100].SizeTold);
+  EXPECT_EQ(facts[100].Size, 3u);  // the link, followed
+  EXPECT_TRUE(facts[102].IsDirectory);
+}
+
+// Below the count that pays for opening the folder, and in a folder of many
+// more entries than the names, each name is looked up on its own.
+TEST(FolderReads, LeavesFewNamesAndLargeFoldersToTheirLookups) {
+  struct TCase {
+    int Files, Names;
+    bool Told;
+  };
+  for (const TCase c : {TCase{100, 100, true}, TCase{63, 63, false}, TCase{3000, 100, false}}) {
+    TTempDir dir;
+    std::vector<std::u16string> names = MakeFiles(dir, c.Files);
+    names.resize(static_cast<std::size_t>(c.Names));
+    const std::vector<bool> told = own::RegularByFolder(names);
+    EXPECT_EQ(told.front(), c.Told) << c.Files << " files, " << c.Names << " names";
+    EXPECT_EQ(told.back(), c.Told) << c.Files << " files, " << c.Names << " names";
+  }
+}
+
+// Relative names in a folder below the current one are read there.
+TEST(FolderReads, ReadsTheFolderOfRelativeNames) {
+  TTempDir dir;
+  dir.MakeDir("in");
+  std::vector<std::u16string> names;
+  for (int i = 0; i < 100; ++i) {
+    dir.WriteFile("in/g" + std::to_string(i), "");
+    names.push_back(rtl::ToWide("in/g" + std::to_string(i)));
+  }
+  const std::string previous = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+  const std::vector<bool> told = own::RegularByFolder(names);
+  ASSERT_EQ(chdir(previous.c_str()), 0);
+  EXPECT_EQ(std::count(told.begin(), told.end(), true), 100);
+}
+
+}  // namespace
