@@ -18,12 +18,15 @@
 
 namespace {
 
-// Files f0, f1, ... of a few bytes each; their full names.
-std::vector<std::u16string> MakeFiles(const TTempDir& dir, int count) {
+// Files f0, f1, ... (after the prefix) of a few bytes each; their full
+// names.
+std::vector<std::u16string> MakeFiles(const TTempDir& dir, int count,
+                                      const std::string& prefix = "") {
   std::vector<std::u16string> names;
   for (int i = 0; i < count; ++i) {
-    dir.WriteFile("f" + std::to_string(i), "abc");
-    names.push_back(dir.Wide("f" + std::to_string(i)));
+    const std::string name = prefix + "f" + std::to_string(i);
+    dir.WriteFile(name, "abc");
+    names.push_back(dir.Wide(name));
   }
   return names;
 }
@@ -60,11 +63,13 @@ TEST(FolderReads, TellsOnlyEntriesTheFolderCallsRegularFiles) {
 TEST(FolderReads, LeavesFewNamesAndLargeFoldersToTheirLookups) {
   struct TCase {
     int Files, Names;
+    std::size_t Prefix;  // long names, so that the folder's size does not decide
     bool Told;
   };
-  for (const TCase c : {TCase{100, 100, true}, TCase{63, 63, false}, TCase{3000, 100, false}}) {
+  for (const TCase c : {TCase{100, 100, 0, true}, TCase{64, 64, 60, true},
+                        TCase{63, 63, 60, false}, TCase{3000, 100, 0, false}}) {
     TTempDir dir;
-    std::vector<std::u16string> names = MakeFiles(dir, c.Files);
+    std::vector<std::u16string> names = MakeFiles(dir, c.Files, std::string(c.Prefix, 'n'));
     names.resize(static_cast<std::size_t>(c.Names));
     const std::vector<bool> told = own::RegularByFolder(names);
     EXPECT_EQ(told.front(), c.Told) << c.Files << " files, " << c.Names << " names";
