@@ -22,21 +22,46 @@ std::uint64_t EnabledStateMask() {
   return static_cast<std::uint64_t>(high) << 32 | low;
 }
 
+// What CPUID and XGETBV tell, asked once: under a hypervisor every CPUID
+// traps to it (3 µs on a virtual Zen 5), and the kernel choice asks for
+// each kernel it weighs.
+struct TCpu {
+  unsigned Leaf1Ecx = 0;
+  unsigned Leaf7Ebx = 0;
+  std::uint64_t EnabledState = 0;
+  bool Intel = false;
+};
+
+TCpu Probe() {
+  TCpu cpu;
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  __cpuid(0, eax, ebx, ecx, edx);
+  const unsigned maxLeaf = eax;
+  // "GenuineIntel", in EBX, EDX, ECX.
+  cpu.Intel = ebx == 0x756E6547 && edx == 0x49656E69 && ecx == 0x6C65746E;
+  if (maxLeaf >= 1) {
+    __cpuid(1, eax, ebx, ecx, edx);
+    cpu.Leaf1Ecx = ecx;
+  }
+  if ((cpu.Leaf1Ecx & kOsXsave) != 0) cpu.EnabledState = EnabledStateMask();
+  if (maxLeaf >= 7) {
+    __cpuid_count(7, 0, eax, ebx, ecx, edx);
+    cpu.Leaf7Ebx = ebx;
+  }
+  return cpu;
+}
+
+const TCpu& Cpu() {
+  static const TCpu cpu = Probe();
+  return cpu;
+}
+
 // CPUID 7.0's EBX when the operating system saves all of the given state,
 // 0 otherwise: without its consent the instructions would fault.
 unsigned ExtendedFeatures(std::uint64_t state, unsigned leaf1Ecx) {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || (ecx & leaf1Ecx) != leaf1Ecx) return 0;
-  if ((EnabledStateMask() & state) != state) return 0;
-  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return 0;
-  return ebx;
-}
-
-bool IsIntel() {
-  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-  if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx)) return false;
-  // "GenuineIntel", in EBX, EDX, ECX.
-  return ebx == 0x756E6547 && edx == 0x49656E69 && ecx == 0x6C65746E;
+  const TCpu& cpu = Cpu();
+  if ((cpu.Leaf1Ecx & leaf1Ecx) != leaf1Ecx || (cpu.EnabledState & state) != state) return 0;
+  return cpu.Leaf7Ebx;
 }
 
 }  // namespace
@@ -46,7 +71,7 @@ bool CpuHasAvx512Vl() {
   return (ebx & kAvx512F) != 0 && (ebx & kAvx512Vl) != 0;
 }
 
-bool CpuRunsAvx512VlChainsFast() { return IsIntel(); }
+bool CpuRunsAvx512VlChainsFast() { return Cpu().Intel; }
 
 bool CpuHasAvx512F() { return (ExtendedFeatures(kAvx512State, kOsXsave) & kAvx512F) != 0; }
 
