@@ -8,9 +8,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,60 +35,109 @@ constexpr std::size_t kReadFrom = 64;
 constexpr std::uint64_t kEntryBytes = 8;
 constexpr std::uint64_t kRoom = 4;
 
-// One folder's names, their leaves end to end in one string, found by them
-// in an open-addressing table of member indexes (0 for a free slot); a
-// name given twice has two members.
+// The bytes of a leaf as its folder's entry spells them: the UTF-16 units
+// of a leaf of ASCII as they stand (most names), the bridge's bytes of any
+// other.
+class TLeafBytes {
+ public:
+  explicit TLeafBytes(std::u16string_view leaf) {
+    const bool ascii = std::all_of(leaf.begin(), leaf.end(), [](char16_t c) { return c < 0x80; });
+    if (ascii) {
+      FUnits = leaf;
+    } else {
+      FBytes = WideToBytes(leaf.data(), leaf.size());
+    }
+  }
+
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    if (FBytes.empty()) {
+      for (const char16_t c : FUnits) visit(static_cast<unsigned char>(c));
+    } else {
+      for (const char c : FBytes) visit(static_cast<unsigned char>(c));
+    }
+  }
+
+  bool operator==(std::string_view bytes) const {
+    if (!FBytes.empty()) return FBytes == bytes;
+    return FUnits.size() == bytes.size() &&
+           std::equal(FUnits.begin(), FUnits.end(), bytes.begin(),
+                      [](char16_t u, char b) { return u == static_cast<unsigned char>(b); });
+  }
+
+ private:
+  std::u16string_view FUnits;
+  std::string FBytes;
+};
+
+// FNV-1a over a leaf's bytes, the same for a folder's entry and a name.
+template <class Leaf>
+std::uint32_t HashOf(const Leaf& leaf) {
+  std::uint32_t hash = 2166136261u;
+  leaf.ForEach([&hash](unsigned char b) { hash = (hash ^ b) * 16777619u; });
+  return hash;
+}
+
+struct TEntryName {
+  std::string_view Bytes;
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (const char c : Bytes) visit(static_cast<unsigned char>(c));
+  }
+};
+
+// One folder's names, each the index of its path and where its leaf
+// starts, found by their leaves in an open-addressing table of member
+// indexes (0 for a free slot); a name given twice has two members. The
+// names are read where they stand, so that no copy of them is made.
 class TFolder {
  public:
-  void Add(std::string_view leaf, std::size_t path) {
-    FMembers.push_back({static_cast<std::uint32_t>(FLeaves.size()),
-                        static_cast<std::uint32_t>(leaf.size()), static_cast<std::uint32_t>(path)});
-    FLeaves += leaf;
+  void Add(std::size_t path, std::size_t leafStart, std::size_t leafUnits) {
+    FMembers.push_back({static_cast<std::uint32_t>(path), static_cast<std::uint32_t>(leafStart)});
+    FLeafUnits += leafUnits;
   }
   std::size_t Count() const { return FMembers.size(); }
-  std::uint64_t EntryBytes() const { return kEntryBytes * FMembers.size() + FLeaves.size(); }
+  std::uint64_t EntryBytes() const { return kEntryBytes * FMembers.size() + FLeafUnits; }
 
-  void Index() {
+  void Index(std::span<const std::u16string> paths) {
     FSlots.assign(std::bit_ceil(2 * FMembers.size()), 0);
-    for (std::size_t i = 0; i < FMembers.size(); ++i)
-      FSlots[FreeSlot(Leaf(FMembers[i]))] = static_cast<std::uint32_t>(i + 1);
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = 0; i < FMembers.size(); ++i) {
+      std::size_t slot = HashOf(TLeafBytes(Leaf(paths, FMembers[i]))) & mask;
+      while (FSlots[slot] != 0) slot = (slot + 1) & mask;
+      FSlots[slot] = static_cast<std::uint32_t>(i + 1);
+    }
   }
 
-  // Marks every member of the leaf in told.
-  void Tell(std::string_view leaf, std::vector<bool>& told) const {
+  // Marks every member named as the entry in told.
+  void Tell(std::span<const std::u16string> paths, std::string_view entry,
+            std::vector<bool>& told) const {
     const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(leaf) & mask; FSlots[slot] != 0;
+    for (std::size_t slot = HashOf(TEntryName{entry}) & mask; FSlots[slot] != 0;
          slot = (slot + 1) & mask) {
       const TMember& member = FMembers[FSlots[slot] - 1];
-      if (Leaf(member) == leaf) told[member.Path] = true;
+      if (TLeafBytes(Leaf(paths, member)) == entry) told[member.Path] = true;
     }
   }
 
  private:
   struct TMember {
-    std::uint32_t Start, Length, Path;
+    std::uint32_t Path, LeafStart;
   };
 
-  std::string_view Leaf(const TMember& member) const {
-    return std::string_view(FLeaves).substr(member.Start, member.Length);
+  static std::u16string_view Leaf(std::span<const std::u16string> paths, const TMember& member) {
+    return std::u16string_view(paths[member.Path]).substr(member.LeafStart);
   }
 
-  std::size_t FreeSlot(std::string_view leaf) const {
-    const std::size_t mask = FSlots.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(leaf) & mask;
-    while (FSlots[slot] != 0) slot = (slot + 1) & mask;
-    return slot;
-  }
-
-  std::string FLeaves;
   std::vector<TMember> FMembers;
   std::vector<std::uint32_t> FSlots;
+  std::uint64_t FLeafUnits = 0;
 };
 
 // The folder a lookup of the path would search, as FindFirstFileW's
 // pattern match opens it.
-std::string_view FolderOf(std::string_view path, std::size_t start) {
-  if (start == 0) return ".";
+std::u16string_view FolderOf(std::u16string_view path, std::size_t start) {
+  if (start == 0) return u".";
   return path.substr(0, start == 1 ? 1 : start - 1);
 }
 
@@ -101,12 +150,13 @@ bool WorthReading(const std::string& folder, const TFolder& names) {
 
 // A file system that tells no kinds in its folders tells none for any
 // entry: the first such entry ends the read.
-void ReadFolder(const std::string& folder, const TFolder& names, std::vector<bool>& told) {
+void ReadFolder(const std::string& folder, std::span<const std::u16string> paths,
+                const TFolder& names, std::vector<bool>& told) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* entry = readdir(dir)) {
     if (entry->d_type == DT_UNKNOWN) break;
-    if (entry->d_type == DT_REG) names.Tell(entry->d_name, told);
+    if (entry->d_type == DT_REG) names.Tell(paths, entry->d_name, told);
   }
   closedir(dir);
 }
@@ -116,28 +166,29 @@ void ReadFolder(const std::string& folder, const TFolder& names, std::vector<boo
 
 std::vector<bool> own::RegularByFolder(std::span<const std::u16string> paths) {
   using namespace os::posix;
-  std::unordered_map<std::string, TFolder> folders;
+  std::unordered_map<std::u16string, TFolder> folders;
   TFolder* last = nullptr;
-  std::string lastFolder;
+  std::u16string_view lastFolder;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    const std::string bytes = WideToBytes(paths[i].data(), paths[i].size());
-    const std::size_t start = os::FileNameStart(bytes);
-    const std::string_view leaf = std::string_view(bytes).substr(start);
-    if (leaf.empty() || leaf.find_first_of("*?") != std::string_view::npos) continue;
+    const std::u16string& path = paths[i];
+    const std::size_t start = os::FileNameStart(path);
+    const std::u16string_view leaf = std::u16string_view(path).substr(start);
+    if (leaf.empty() || leaf.find_first_of(u"*?") != std::u16string_view::npos) continue;
     // Names of one folder mostly come together: the map is asked only
     // where the folder changes.
-    const std::string_view folder = FolderOf(bytes, start);
+    const std::u16string_view folder = FolderOf(path, start);
     if (last == nullptr || folder != lastFolder) {
+      last = &folders[std::u16string(folder)];
       lastFolder = folder;
-      last = &folders[lastFolder];
     }
-    last->Add(leaf, i);
+    last->Add(i, start, leaf.size());
   }
   std::vector<bool> told(paths.size(), false);
   for (auto& [folder, names] : folders) {
-    if (!WorthReading(folder, names)) continue;
-    names.Index();
-    ReadFolder(folder, names, told);
+    const std::string bytes = WideToBytes(folder.data(), folder.size());
+    if (!WorthReading(bytes, names)) continue;
+    names.Index(paths);
+    ReadFolder(bytes, paths, names, told);
   }
   return told;
 }

@@ -14,6 +14,7 @@
 #include "driver/Lookup.h"
 #include "platform/OwnServices.h"
 #include "platform/RtlStrings.h"
+#include "platform/posix/Names.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -56,6 +57,27 @@ TEST(FolderReads, TellsOnlyEntriesTheFolderCallsRegularFiles) {
   EXPECT_TRUE(facts[100].SizeTold);
   EXPECT_EQ(facts[100].Size, 3u);  // the link, followed
   EXPECT_TRUE(facts[102].IsDirectory);
+}
+
+// Names beyond ASCII, and bytes that are not UTF-8, are matched by the
+// bytes the folder holds.
+TEST(FolderReads, MatchesNamesBeyondAsciiByTheirBytes) {
+  TTempDir dir;
+  std::vector<std::u16string> names = MakeFiles(dir, 100, "\xC3\xA9");  // é
+  const auto bytesName = [&dir](const std::string& name) {
+    const std::string path = dir.Path(name);
+    return os::posix::BytesToWide(path.data(), path.size());
+  };
+  dir.WriteFile("\xFF" "f", "");
+  dir.WriteFile("\xD0\x9F\xD1\x80\xD0\xB8", "");  // При
+  names.push_back(bytesName("\xFF" "f"));
+  names.push_back(bytesName("\xD0\x9F\xD1\x80\xD0\xB8"));
+  names.push_back(bytesName("\xFE" "f"));  // not in the folder
+  names.push_back(bytesName("\xC3\xA9"));  // nor this
+  const std::vector<bool> told = own::RegularByFolder(names);
+  EXPECT_EQ(std::count(told.begin(), told.begin() + 102, true), 102);
+  EXPECT_FALSE(told[102]);
+  EXPECT_FALSE(told[103]);
 }
 
 // Below the count that pays for opening the folder, and in a folder of many
