@@ -18,6 +18,7 @@
 
 #include "../FileNames.h"
 #include "../OwnServices.h"
+#include "Lookups.h"
 #include "Names.h"
 #include "SystemCalls.h"
 
@@ -35,6 +36,17 @@ constexpr std::size_t kReadFrom = 64;
 constexpr std::uint64_t kEntryBytes = 8;
 constexpr std::uint64_t kRoom = 4;
 
+// FNV-1a over a leaf's bytes, the same for a folder's entry and a name.
+constexpr std::uint32_t kHashStart = 2166136261u;
+constexpr std::uint32_t HashStep(std::uint32_t hash, unsigned char byte) {
+  return (hash ^ byte) * 16777619u;
+}
+std::uint32_t HashOf(std::string_view bytes) {
+  std::uint32_t hash = kHashStart;
+  for (const char c : bytes) hash = HashStep(hash, static_cast<unsigned char>(c));
+  return hash;
+}
+
 // The bytes of a leaf as its folder's entry spells them: the UTF-16 units
 // of a leaf of ASCII as they stand (most names), the bridge's bytes of any
 // other.
@@ -49,13 +61,11 @@ class TLeafBytes {
     }
   }
 
-  template <class Visit>
-  void ForEach(Visit visit) const {
-    if (FBytes.empty()) {
-      for (const char16_t c : FUnits) visit(static_cast<unsigned char>(c));
-    } else {
-      for (const char c : FBytes) visit(static_cast<unsigned char>(c));
-    }
+  std::uint32_t Hash() const {
+    if (!FBytes.empty()) return HashOf(FBytes);
+    std::uint32_t hash = kHashStart;
+    for (const char16_t c : FUnits) hash = HashStep(hash, static_cast<unsigned char>(c));
+    return hash;
   }
 
   bool operator==(std::string_view bytes) const {
@@ -68,22 +78,6 @@ class TLeafBytes {
  private:
   std::u16string_view FUnits;
   std::string FBytes;
-};
-
-// FNV-1a over a leaf's bytes, the same for a folder's entry and a name.
-template <class Leaf>
-std::uint32_t HashOf(const Leaf& leaf) {
-  std::uint32_t hash = 2166136261u;
-  leaf.ForEach([&hash](unsigned char b) { hash = (hash ^ b) * 16777619u; });
-  return hash;
-}
-
-struct TEntryName {
-  std::string_view Bytes;
-  template <class Visit>
-  void ForEach(Visit visit) const {
-    for (const char c : Bytes) visit(static_cast<unsigned char>(c));
-  }
 };
 
 // One folder's names, each the index of its path and where its leaf
@@ -103,7 +97,7 @@ class TFolder {
     FSlots.assign(std::bit_ceil(2 * FMembers.size()), 0);
     const std::size_t mask = FSlots.size() - 1;
     for (std::size_t i = 0; i < FMembers.size(); ++i) {
-      std::size_t slot = HashOf(TLeafBytes(Leaf(paths, FMembers[i]))) & mask;
+      std::size_t slot = TLeafBytes(Leaf(paths, FMembers[i])).Hash() & mask;
       while (FSlots[slot] != 0) slot = (slot + 1) & mask;
       FSlots[slot] = static_cast<std::uint32_t>(i + 1);
     }
@@ -113,7 +107,7 @@ class TFolder {
   void Tell(std::span<const std::u16string> paths, std::string_view entry,
             std::vector<bool>& told) const {
     const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t slot = HashOf(TEntryName{entry}) & mask; FSlots[slot] != 0;
+    for (std::size_t slot = HashOf(entry) & mask; FSlots[slot] != 0;
          slot = (slot + 1) & mask) {
       const TMember& member = FMembers[FSlots[slot] - 1];
       if (TLeafBytes(Leaf(paths, member)) == entry) told[member.Path] = true;
@@ -133,13 +127,6 @@ class TFolder {
   std::vector<std::uint32_t> FSlots;
   std::uint64_t FLeafUnits = 0;
 };
-
-// The folder a lookup of the path would search, as FindFirstFileW's
-// pattern match opens it.
-std::u16string_view FolderOf(std::u16string_view path, std::size_t start) {
-  if (start == 0) return u".";
-  return path.substr(0, start == 1 ? 1 : start - 1);
-}
 
 bool WorthReading(const std::string& folder, const TFolder& names) {
   if (names.Count() < kReadFrom) return false;
@@ -176,7 +163,7 @@ std::vector<bool> own::RegularByFolder(std::span<const std::u16string> paths) {
     if (leaf.empty() || leaf.find_first_of(u"*?") != std::u16string_view::npos) continue;
     // Names of one folder mostly come together: the map is asked only
     // where the folder changes.
-    const std::u16string_view folder = FolderOf(path, start);
+    const std::u16string_view folder = FolderOfName<char16_t>(path, start);
     if (last == nullptr || folder != lastFolder) {
       last = &folders[std::u16string(folder)];
       lastFolder = folder;

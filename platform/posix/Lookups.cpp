@@ -59,7 +59,7 @@ void FillFindData(const struct stat& info, const std::string& name,
 // The first entry of the pattern's directory that matches it.
 bool FindFirstMatch(const std::string& path, std::string& match) {
   const std::size_t start = FileNameStart(path);
-  const std::string directory = start == 0 ? "." : path.substr(0, start == 1 ? 1 : start - 1);
+  const std::string directory(posix::FolderOfName<char>(path, start));
   const std::string pattern = path.substr(start);
   DIR* dir = opendir(directory.c_str());
   if (dir == nullptr) return false;
