@@ -99,7 +99,8 @@ TEST(FolderReads, LeavesFewNamesAndLargeFoldersToTheirLookups) {
   }
 }
 
-// Relative names in a folder below the current one are read there.
+// Relative names are read in the folder they name, bare ones in the
+// current folder.
 TEST(FolderReads, ReadsTheFolderOfRelativeNames) {
   TTempDir dir;
   dir.MakeDir("in");
@@ -108,11 +109,16 @@ TEST(FolderReads, ReadsTheFolderOfRelativeNames) {
     dir.WriteFile("in/g" + std::to_string(i), "");
     names.push_back(rtl::ToWide("in/g" + std::to_string(i)));
   }
+  for (int i = 0; i < 100; ++i) {
+    dir.WriteFile("h" + std::to_string(i), "");
+    names.push_back(rtl::ToWide("h" + std::to_string(i)));
+  }
   const std::string previous = std::filesystem::current_path().string();
   ASSERT_EQ(chdir(dir.Path().c_str()), 0);
   const std::vector<bool> told = own::RegularByFolder(names);
   ASSERT_EQ(chdir(previous.c_str()), 0);
-  EXPECT_EQ(std::count(told.begin(), told.end(), true), 100);
+  EXPECT_EQ(std::count(told.begin(), told.begin() + 100, true), 100);
+  EXPECT_EQ(std::count(told.begin() + 100, told.end(), true), 100);
 }
 
 }  // namespace
